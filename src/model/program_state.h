@@ -1,0 +1,60 @@
+// The shared program state of the main window: one instance, owned by the main window and
+// read by every tool and command (pending point action, picked entity, current symbol
+// names, layer handles, power factor, ...).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "engine/geometry.h"
+#include "engine/handle.h"
+
+namespace dvp {
+
+// Width of the electrical toolbar frame in pixels: collapsed while the drawing is not a
+// program drawing, expanded once it is.
+inline constexpr int kToolbarCollapsed = 12;
+inline constexpr int kToolbarExpanded = 800;
+
+// `selectedFeedPoint` value meaning "no feed symbol selected".
+inline constexpr double kNoFeedPoint = 1.011;
+
+struct ProgramState {
+    std::string pendingPointAction;  // two characters, empty when none
+    EntityId pickedEntity;
+    uint32_t mainDrawingHandle = 0;
+    EntityId editedEntity;
+    Point selectedFeedPoint{kNoFeedPoint, kNoFeedPoint};
+    bool commandLineOpenPending = false;
+
+    std::string currentSocketName = "Tek Faz Topraklı Priz";
+    std::string currentPanelName = "Tali Işık Panosu";
+    std::string currentLuminaireName = "Avize Armatür";
+    std::string currentWallLuminaireName = "Aplik Armatür";
+    std::string currentFeedName = "Buat ile Besleme";
+    std::string currentSwitchName = "Adi Anahtar";
+    std::string currentWeakCurrentName = "Zil Trafosu zyf";
+    std::string currentPushDirection = "İleri";
+    std::string retargetLayerName = "elkTefris";
+    std::string lightingSectionText = "2x1.5";  // 8 characters at most
+    float offsetDistance = 5;
+    float powerFactor = 0.8f;
+    uint8_t scheduleVariant = 1;
+    StyleId standardTextStyle;
+    // One handle per electrical layer, by layer name (filled when the layers are created).
+    std::map<std::string, LayerId> layerHandles;
+
+    // The main window's view of the drawing: its path (empty for an unsaved drawing), the
+    // electrical toolbar width, whether the tool frames are enabled, the print-scale caption.
+    std::string drawingPath;
+    int toolbarWidth = kToolbarCollapsed;
+    bool toolFramesEnabled = true;
+    std::string scaleCaption = "50";
+    std::string ownerText;  // the installation owner shown in the caption
+
+    // The window caption: "Devreplan (" + owner + ") " + path.
+    std::string caption() const { return "Devreplan (" + ownerText + ") " + drawingPath; }
+};
+
+}  // namespace dvp
