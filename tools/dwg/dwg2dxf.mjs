@@ -307,8 +307,9 @@ class DxfOut {
 function emptyRaw() {
   return {
     polylineVertices: new Map(), // polyline handle -> vertices
-    entityFix: new Map(), // handle -> { layer, colorIndex, blockName }
+    entityFix: new Map(), // handle -> { layer, colorIndex, blockHandle }
     layerState: [], // in LAYER table order: { name, frozen, off, locked }
+    layerOffset: 0, // leading LAYER entries that are not part of the drawing's table
   };
 }
 
@@ -319,7 +320,7 @@ export function writeDxf(db, raw = emptyRaw(), versionHdr = 'AC1015') {
   const hasLineweights = ver >= 1015;
   const out = new DxfOut();
   const skipped = new Map();
-  const skip = (type) => skipped.set(type, (skipped.get(type) || 0) + 1);
+  const skip = (type, n = 1) => skipped.set(type, (skipped.get(type) || 0) + n);
   const counts = { entities: 0, blocks: 0 };
 
   // ----- handles: entity handles are kept when valid and unique, everything else is new.
@@ -449,9 +450,10 @@ export function writeDxf(db, raw = emptyRaw(), versionHdr = 'AC1015') {
   let modelSpace = null;
   let anonCounter = 0;
   const uniqueBlockName = (name) => {
-    let n = cleanText(name);
-    if (!takenBlockNames.has(n.toUpperCase())) return n;
+    const n = cleanText(name);
+    // A bare anonymous name ("*D", as old drawings store them) always gets a number.
     const anon = /^\*[A-Z]$/i.test(n);
+    if (!anon && !takenBlockNames.has(n.toUpperCase())) return n;
     let candidate;
     do {
       anonCounter++;
@@ -467,6 +469,12 @@ export function writeDxf(db, raw = emptyRaw(), versionHdr = 'AC1015') {
       continue;
     }
     if (!name) continue;
+    // Layouts other than the current one are left out: a model import never reads them, and
+    // their blocks are not valid DXF without layout objects. Their entities are reported.
+    if (/^\*paper_space./i.test(name)) {
+      if ((br.entities || []).length) skip('PAPER_SPACE', br.entities.length);
+      continue;
+    }
     let written = /^\*paper_space$/i.test(name) ? '*Paper_Space' : uniqueBlockName(name);
     if (takenBlockNames.has(written.toUpperCase())) written = uniqueBlockName(written);
     takenBlockNames.add(written.toUpperCase());
@@ -663,6 +671,18 @@ export function writeDxf(db, raw = emptyRaw(), versionHdr = 'AC1015') {
       out.g(330, ctx.handle);
       out.g(100, 'AcDbEntity');
       out.s(8, useLayer(raw.entityFix.get(e.handle)?.layer ?? e.layer));
+    },
+    // A table's picture is an anonymous block in table-local coordinates; a plain block
+    // reference shows it as drawn.
+    ACAD_TABLE(e) {
+      const name = blockNames.get(e.blockRecordHandle);
+      if (!name) throw new InputError('table without block');
+      const dir = e.directionVector || {};
+      out.g(100, 'AcDbBlockReference');
+      out.s(2, name);
+      out.p(10, e.startPoint);
+      out.n(50, isZeroVec(dir) ? 0 : Math.atan2(num(dir.y), num(dir.x)) * DEG);
+      extrusion(e);
     },
     ATTDEF(e) {
       const t = e.text || {};
@@ -873,22 +893,16 @@ export function writeDxf(db, raw = emptyRaw(), versionHdr = 'AC1015') {
     imageDefs.set(String(d.handle), { handle: newHandle(), fileName: cleanText(d.fileName),
       size: d.size || { x: 1, y: 1 }, pixel: d.sizeOfOnePixel || { x: 1, y: 1 } });
   }
-  // Image definitions are also keyed by the number the library gives an image's reference.
-  for (const [k, v] of [...imageDefs]) {
-    const h = parseHandle(k);
-    if (h !== null) imageDefs.set(String(Number(h)), v);
-  }
 
-  const emitted = new Set();
   const writeEntity = (e, ownerHandle) => {
     const type = e?.type;
     if (type === 'ATTRIB') return; // written with its INSERT
-    const writer = type === 'POLYLINE2D' ? writers.POLYLINE2D : writers[type];
+    const writer = Object.hasOwn(writers, type) ? writers[type] : null;
     if (!writer) {
       skip(type === 'POLYLINE3D' ? 'POLYLINE3D' : String(type || 'UNKNOWN'));
       return;
     }
-    const dxfType = type === 'POLYLINE2D' ? 'LWPOLYLINE' : type;
+    const dxfType = { POLYLINE2D: 'LWPOLYLINE', ACAD_TABLE: 'INSERT' }[type] || type;
     const mark = out.parts.length;
     const savedNext = next;
     try {
@@ -896,13 +910,12 @@ export function writeDxf(db, raw = emptyRaw(), versionHdr = 'AC1015') {
       common(e, dxfType, ownerHandle, handle);
       writer(e, { handle });
       counts.entities++;
-      emitted.add(e.handle);
     } catch (err) {
       // A malformed entity is dropped whole, never written halfway.
       out.parts.length = mark;
       next = savedNext;
       if (!(err instanceof InputError) && !(err instanceof TypeError) && !(err instanceof RangeError)) throw err;
-      skip(dxfType);
+      skip(type);
     }
   };
 
@@ -960,7 +973,7 @@ export function writeDxf(db, raw = emptyRaw(), versionHdr = 'AC1015') {
     out.g(100, 'AcDbBlockBegin');
     out.s(2, b.name);
     const flags = int(b.record.flags) & (1 | 2 | 4 | 8 | 16 | 32);
-    out.i(70, /^\*/.test(b.name) && !/^\*paper_space/i.test(b.name) ? flags | 1 : flags & ~1);
+    out.i(70, /^\*/.test(b.name) && !/^\*(paper|model)_space/i.test(b.name) ? flags | 1 : flags & ~1);
     out.p(10, b.record.basePoint || {});
     out.s(3, b.name);
     out.g(1, '');
@@ -1082,7 +1095,7 @@ export function writeDxf(db, raw = emptyRaw(), versionHdr = 'AC1015') {
   out.g(330, '0');
   out.g(100, 'AcDbDictionary');
   out.i(281, 1);
-  const uniqueDefs = [...new Set(imageDefs.values())];
+  const uniqueDefs = [...imageDefs.values()];
   if (imageDictHandle) {
     out.g(3, 'ACAD_IMAGE_DICT');
     out.g(350, imageDictHandle);
@@ -1243,14 +1256,16 @@ function collectRawDetails(lib, data, versionHdr) {
   return raw;
 }
 
-async function loadLibrary(messages) {
+// The decoder's own messages are noise for the caller; DWG2DXF_DEBUG=1 shows them.
+const debug = Boolean(process.env.DWG2DXF_DEBUG);
+
+async function loadLibrary() {
   const require = createRequire(import.meta.url);
   const entry = require.resolve('@mlightcad/libredwg-web');
   const wasmDir = path.join(path.dirname(entry), '..', 'wasm');
   const { LibreDwg, createModule } = await import('@mlightcad/libredwg-web');
   const keep = (line) => {
-    messages.push(String(line));
-    if (messages.length > 20) messages.shift();
+    if (debug) process.stderr.write(`libredwg: ${line}\n`);
   };
   const wasm = await createModule({
     locateFile: (file) => path.join(wasmDir, file),
@@ -1278,8 +1293,7 @@ async function convertFile(inPath, tmpPath, report) {
   const signature = dwgVersionOf(bytes);
   if (!signature) throw new InputError('not a DWG file');
 
-  const messages = [];
-  const lib = await loadLibrary(messages);
+  const lib = await loadLibrary();
   const fsName = 'input.dwg';
   let data;
   let db;
@@ -1358,10 +1372,10 @@ async function main(args) {
   const worker = new Worker(fileURLToPath(import.meta.url), {
     workerData: { dwg2dxf: true, inPath, tmpPath },
     stdout: true,
-    stderr: true,
+    stderr: !debug,
   });
   worker.stdout.resume();
-  worker.stderr.resume();
+  if (!debug) worker.stderr.resume();
   let phase = 'start';
   let result = null;
   let workerError = null;
@@ -1382,7 +1396,7 @@ async function main(args) {
 
   if (timedOut) {
     removeQuietly(tmpPath);
-    fail(2, `the DWG reader gave no result within ${Math.round(limit / 1000)} s`);
+    fail(2, `the DWG reader gave no result within ${limit / 1000} s`);
     return;
   }
   if (!result) {
