@@ -9,6 +9,9 @@
 
 #include "engine/geometry.h"
 #include "engine/handle.h"
+#include "model/element_record.h"
+#include "model/nearby_geometry.h"
+#include "model/table_writer.h"
 
 namespace dvp {
 
@@ -44,6 +47,11 @@ struct ProgramState {
     StyleId standardTextStyle;
     // One handle per electrical layer, by layer name (filled when the layers are created).
     std::map<std::string, LayerId> layerHandles;
+    // Origin of the table grid, set from the point a pending point action receives.
+    TableOrigin tableOrigin;
+    // The element being placed or edited, and the neighbourhood cache of the last snap.
+    ElementRecord currentElement;
+    NearbyGeometry nearbyGeometry;
 
     // The main window's view of the drawing: its path (empty for an unsaved drawing), the
     // electrical toolbar width, whether the tool frames are enabled, the print-scale caption.
