@@ -1,5 +1,7 @@
-// Exporting a drawing as a picture: PDF (the drawing's extents fitted on one page) and raster
+// Exporting a drawing as a picture: PDF (the drawing's extents fitted on one A3 page, landscape
+// or portrait by the drawing's proportions, vector output with true line weights) and raster
 // images (PNG, JPEG) on a white background. The format follows the file's extension.
+// Works without a display: a QGuiApplication is created when the program has none.
 #pragma once
 
 #include <string>
@@ -11,6 +13,9 @@ namespace dvp::render {
 struct ExportOptions {
     int imageWidth = 2000;   // pixels, for raster images; the height follows the extents
     bool whiteBackground = true;
+    int imageHeight = 0;     // pixels; 0: follows the drawing's proportions
+    double marginMm = 10;    // PDF: page margin on every side
+    bool showLineWeights = true;
 };
 
 // Writes `path` (.pdf, .png, .jpg or .jpeg). False with a Turkish message in `error` when

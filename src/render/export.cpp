@@ -1,0 +1,140 @@
+// Drawing export: PDF pages through QPdfWriter (vector output, true line weights) and PNG
+// or JPEG images through QImage.
+#include "render/export.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/text_case.h"
+#include "render/gui_application.h"
+#include "render/renderer.h"
+
+namespace dvp::render {
+
+namespace {
+
+// Limits of the raster size: a bad option or an extremely thin drawing must not ask for
+// gigabytes of memory.
+constexpr int kMaxImageSide = 20000;
+constexpr double kImageMargin = 0.02;  // fraction of the image on each side
+constexpr int kPdfResolution = 1200;   // device pixels per inch of the PDF painter
+
+std::string extensionOf(const std::string& path) {
+    const QFileInfo fi(QString::fromStdString(path));
+    return turkishLower(fi.suffix().toStdString());
+}
+
+bool writePdf(const Drawing& d, const std::string& path, const ExportOptions& opt,
+              std::string& error) {
+    const Box ext = d.extents();
+    const bool landscape = ext.empty() || ext.width() >= ext.height();
+    QPdfWriter writer(QString::fromStdString(path));
+    writer.setCreator(QStringLiteral("Devreplan"));
+    writer.setTitle(QFileInfo(QString::fromStdString(path)).completeBaseName());
+    writer.setResolution(kPdfResolution);
+    const QPageLayout layout(QPageSize(QPageSize::A3),
+                             landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                             QMarginsF(opt.marginMm, opt.marginMm, opt.marginMm, opt.marginMm),
+                             QPageLayout::Millimeter);
+    writer.setPageLayout(layout);
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        error = "Dosya yazılamadı: " + path;
+        return false;
+    }
+    // The painter's device is the printable area inside the margins, in pixels.
+    ViewTransform view;
+    view.setWindowSize(writer.width(), writer.height());
+    if (!ext.empty())
+        view.zoomToBox(ext, 0);
+    RenderOptions ro;
+    ro.background = Qt::white;
+    ro.pixelsPerMm = kPdfResolution / 25.4;
+    ro.showLineWeights = opt.showLineWeights;
+    Renderer renderer(d);
+    renderer.paint(painter, view, ro);
+    if (!painter.end()) {
+        error = "Dosya yazılamadı: " + path;
+        return false;
+    }
+    const QFileInfo written(QString::fromStdString(path));
+    if (!written.exists() || written.size() == 0) {
+        error = "Dosya yazılamadı: " + path;
+        return false;
+    }
+    return true;
+}
+
+bool writeImage(const Drawing& d, const std::string& path, const char* format,
+                const ExportOptions& opt, std::string& error) {
+    const Box ext = d.extents();
+    const int width = std::clamp(opt.imageWidth, 16, kMaxImageSide);
+    int height = opt.imageHeight;
+    if (height <= 0) {
+        // The height follows the drawing's proportions (with the same margins).
+        const double aspect = ext.empty() || ext.width() <= 0 ? 0.75
+                                                              : ext.height() / ext.width();
+        height = static_cast<int>(std::lround(width * aspect));
+    }
+    height = std::clamp(height, 16, kMaxImageSide);
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull()) {
+        error = "Resim için bellek ayrılamadı.";
+        return false;
+    }
+    const QColor background = opt.whiteBackground ? QColor(Qt::white) : QColor(Qt::black);
+    image.fill(background);
+    ViewTransform view;
+    view.setWindowSize(width, height);
+    if (!ext.empty())
+        view.zoomToBox(ext, kImageMargin);
+    RenderOptions ro;
+    ro.background = background;
+    ro.showLineWeights = opt.showLineWeights;
+    {
+        QPainter painter(&image);
+        Renderer renderer(d);
+        renderer.paint(painter, view, ro);
+    }
+    QImageWriter writer(QString::fromStdString(path), format);
+    if (std::string(format) == "jpeg")
+        writer.setQuality(92);
+    if (!writer.write(image)) {
+        error = "Dosya yazılamadı: " + path;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool exportDrawing(const Drawing& drawing, const std::string& path, std::string& error,
+                   const ExportOptions& options) {
+    const std::string ext = extensionOf(path);
+    if (ext != "pdf" && ext != "png" && ext != "jpg" && ext != "jpeg") {
+        error = "Desteklenmeyen dosya biçimi: \"" + path +
+                "\". Çizim PDF, PNG veya JPEG olarak yazılabilir.";
+        return false;
+    }
+    if (!ensureGuiApplication(error))
+        return false;
+    const QFileInfo target(QString::fromStdString(path));
+    if (!target.absoluteDir().exists()) {
+        error = "Dosya yazılamadı: klasör yok: " + target.absolutePath().toStdString();
+        return false;
+    }
+    if (ext == "pdf")
+        return writePdf(drawing, path, options, error);
+    return writeImage(drawing, path, ext == "png" ? "png" : "jpeg", options, error);
+}
+
+}  // namespace dvp::render

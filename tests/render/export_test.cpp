@@ -1,0 +1,127 @@
+// Exporting drawings to PNG, JPEG and PDF files.
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "render/export.h"
+#include "render_fixture.h"
+
+namespace dvp::render::test {
+namespace {
+
+void addSample(Drawing& d) {
+    d.add(lineEntity({0, 0}, {400, 0}, 1));
+    d.add(lineEntity({0, 0}, {0, 200}, 5));
+    Entity t;
+    t.colour = 7;
+    TextGeom g;
+    g.position = {20, 80};
+    g.height = 30;
+    g.text = "Çocuk Odası";
+    t.geom = g;
+    d.add(t);
+}
+
+TEST(Export, PngHasTheDrawingOnWhite) {
+    QTemporaryDir dir;
+    Drawing d;
+    addSample(d);
+    std::string error;
+    const std::string path = dir.filePath("plan.png").toStdString();
+    ExportOptions opt;
+    opt.imageWidth = 800;
+    ASSERT_TRUE(exportDrawing(d, path, error, opt)) << error;
+    QImage img(QString::fromStdString(path));
+    ASSERT_FALSE(img.isNull());
+    EXPECT_EQ(img.width(), 800);
+    EXPECT_EQ(img.height(), 400);  // the drawing's proportions, 400 × 200
+    EXPECT_EQ(img.pixelColor(0, 0), QColor(Qt::white));
+    int red = 0, blue = 0, black = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            // Hue by dominance: antialiased edges are lighter than the pure colour.
+            red += c.red() > c.green() + 80 && c.red() > c.blue() + 80;
+            blue += c.blue() > c.red() + 80 && c.blue() > c.green() + 80;
+            black += c.red() < 60 && c.green() < 60 && c.blue() < 60;
+        }
+    EXPECT_GT(red, 500);    // the bottom line across the width
+    EXPECT_GT(blue, 250);   // the left line across the height
+    EXPECT_GT(black, 500);  // the text
+}
+
+TEST(Export, JpegAndBlackBackground) {
+    QTemporaryDir dir;
+    Drawing d;
+    addSample(d);
+    std::string error;
+    const std::string path = dir.filePath("plan.JPG").toStdString();
+    ExportOptions opt;
+    opt.imageWidth = 400;
+    opt.imageHeight = 300;
+    opt.whiteBackground = false;
+    ASSERT_TRUE(exportDrawing(d, path, error, opt)) << error;
+    QImage img(QString::fromStdString(path));
+    ASSERT_FALSE(img.isNull());
+    EXPECT_EQ(img.size(), QSize(400, 300));
+    EXPECT_LT(img.pixelColor(2, 2).lightness(), 20);
+}
+
+TEST(Export, PdfIsOneVectorPageThatShowsTheDrawing) {
+    const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+    QTemporaryDir dir;
+    Drawing d;
+    addSample(d);
+    std::string error;
+    const std::string path = dir.filePath("plan.pdf").toStdString();
+    ASSERT_TRUE(exportDrawing(d, path, error)) << error;
+    QFile f(QString::fromStdString(path));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") +
+                  bytes.count("/Type /Page>") + bytes.count("/Type /Page "),
+              1);
+    if (pdftoppm.isEmpty())
+        GTEST_SKIP() << "pdftoppm not installed";
+    QProcess p;
+    p.start(pdftoppm, {"-png", "-r", "50", QString::fromStdString(path), dir.filePath("page")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    QImage page(dir.filePath("page-1.png"));
+    ASSERT_FALSE(page.isNull());
+    // A3 landscape at 50 dpi: 827 × 585 pixels.
+    EXPECT_NEAR(page.width(), 827, 2);
+    EXPECT_NEAR(page.height(), 585, 2);
+    int red = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            red += c.red() > c.green() + 80 && c.red() > c.blue() + 80;
+        }
+    EXPECT_GT(red, 300);
+}
+
+TEST(Export, FailuresAreReportedInTurkish) {
+    QTemporaryDir dir;
+    Drawing d;
+    addSample(d);
+    struct Case {
+        std::string path;
+        const char* message;
+    } cases[] = {
+        {dir.filePath("plan.bmp").toStdString(), "Desteklenmeyen dosya biçimi"},
+        {dir.filePath("plan").toStdString(), "Desteklenmeyen dosya biçimi"},
+        {dir.filePath("yok/plan.png").toStdString(), "Dosya yazılamadı"},
+        {dir.filePath("yok/plan.pdf").toStdString(), "Dosya yazılamadı"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(exportDrawing(d, c.path, error)) << c.path;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.path << ": " << error;
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(c.path)));
+    }
+}
+
+}  // namespace
+}  // namespace dvp::render::test
