@@ -1,11 +1,13 @@
 // Workbook reading (liborcus for .xlsx/.ods, FreeXL for .xls) and writing (libxlsxwriter).
 #include "files/workbook.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <unordered_map>
 #include <utility>
 
@@ -232,11 +234,68 @@ private:
 
 void FormulaImport::commit() { m_sheet.put(m_row, m_col, m_result); }
 
+// Cell addresses in the A1 form of the xlsx files ("B3", "$C$10", "Sayfa1!A1:C4").
+class A1Resolver : public ss::iface::import_reference_resolver {
+public:
+    ss::src_address_t resolve_address(std::string_view a) override {
+        const size_t bang = a.rfind('!');
+        if (bang != std::string_view::npos)
+            a.remove_prefix(bang + 1);
+        ss::src_address_t out{0, -1, -1};
+        size_t i = 0;
+        if (i < a.size() && a[i] == '$')
+            ++i;
+        long col = 0;
+        bool haveCol = false;
+        for (; i < a.size() && std::isalpha(static_cast<unsigned char>(a[i])); ++i) {
+            col = col * 26 + (std::toupper(static_cast<unsigned char>(a[i])) - 'A' + 1);
+            haveCol = true;
+            if (col > 1 << 20)
+                throw std::invalid_argument("hücre adresi okunamadı");
+        }
+        if (i < a.size() && a[i] == '$')
+            ++i;
+        long row = 0;
+        bool haveRow = false;
+        for (; i < a.size() && std::isdigit(static_cast<unsigned char>(a[i])); ++i) {
+            row = row * 10 + (a[i] - '0');
+            haveRow = true;
+            if (row > 1 << 21)
+                throw std::invalid_argument("hücre adresi okunamadı");
+        }
+        if (i != a.size() || (!haveCol && !haveRow) || (haveRow && row == 0))
+            throw std::invalid_argument("hücre adresi okunamadı");
+        out.column = haveCol ? static_cast<ss::col_t>(col - 1) : -1;
+        out.row = haveRow ? static_cast<ss::row_t>(row - 1) : -1;
+        return out;
+    }
+    ss::src_range_t resolve_range(std::string_view r) override {
+        const size_t colon = r.find(':');
+        ss::src_range_t out;
+        out.first = resolve_address(r.substr(0, colon));
+        out.last = colon == std::string_view::npos ? out.first : resolve_address(r.substr(colon + 1));
+        // Whole rows or columns ("A:C", "2:5").
+        if (out.first.row < 0 || out.last.row < 0) {
+            out.first.row = 0;
+            out.last.row = 1048575;
+        }
+        if (out.first.column < 0 || out.last.column < 0) {
+            out.first.column = 0;
+            out.last.column = 16383;
+        }
+        return out;
+    }
+};
+
 class Factory : public ss::iface::import_factory {
 public:
     explicit Factory(Workbook& wb) : m_wb(wb) {}
 
     ss::iface::import_shared_strings* get_shared_strings() override { return &m_pool; }
+    ss::iface::import_reference_resolver* get_reference_resolver(
+        ss::formula_ref_context_t) override {
+        return &m_resolver;
+    }
     ss::iface::import_sheet* append_sheet(ss::sheet_t, std::string_view name) override {
         m_wb.sheets.push_back({std::string(name), {}});
         m_imports.push_back(
@@ -262,6 +321,7 @@ public:
 private:
     Workbook& m_wb;
     StringPool m_pool;
+    A1Resolver m_resolver;
     std::vector<PendingString> m_pending;
     std::vector<std::unique_ptr<SheetImport>> m_imports;
 };
