@@ -87,8 +87,8 @@ LinetypeFile parseLinetypes(std::string_view raw) {
     size_t pos = 0;
     while (pos <= raw.size()) {
         const size_t eol = raw.find('\n', pos);
-        const std::string_view line =
-            trim(raw.substr(pos, eol == std::string_view::npos ? std::string_view::npos : eol - pos));
+        const size_t len = eol == std::string_view::npos ? std::string_view::npos : eol - pos;
+        const std::string_view line = trim(raw.substr(pos, len));
         pos = eol == std::string_view::npos ? raw.size() + 1 : eol + 1;
         ++lineNo;
         if (line.empty() || line.substr(0, 2) == ";;")

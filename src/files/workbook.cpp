@@ -273,7 +273,8 @@ public:
         const size_t colon = r.find(':');
         ss::src_range_t out;
         out.first = resolve_address(r.substr(0, colon));
-        out.last = colon == std::string_view::npos ? out.first : resolve_address(r.substr(colon + 1));
+        out.last = colon == std::string_view::npos ? out.first
+                                                   : resolve_address(r.substr(colon + 1));
         // Whole rows or columns ("A:C", "2:5").
         if (out.first.row < 0 || out.last.row < 0) {
             out.first.row = 0;
@@ -419,9 +420,11 @@ bool readWithFreeXl(const std::string& path, Workbook& wb, std::string& detail) 
                 case FREEXL_CELL_SST_TEXT:
                 case FREEXL_CELL_DATE:
                 case FREEXL_CELL_DATETIME:
-                case FREEXL_CELL_TIME:
-                    sheet.set(r, c, Cell::of(std::string(v.value.text_value ? v.value.text_value : "")));
+                case FREEXL_CELL_TIME: {
+                    const char* t = v.value.text_value;
+                    sheet.set(r, c, Cell::of(std::string(t ? t : "")));
                     break;
+                }
                 default:
                     break;
                 }

@@ -26,8 +26,9 @@ Point polarPoint(double a, float d, Point p);
 // (halves to even) and reduced to [0°, 360°); radians.
 double roundedAngle(Point p, Point q);
 
-// Snaps an angle near an axis onto it: strictly between 345° and 15° → 0°, 75°..105° → 90°,
-// 165°..195° → 180°, 255°..285° → 270°. The bounds themselves and negative angles stay.
+// Snaps an angle near an axis onto it: strictly between 345° and 15° → 0°,
+// 75°..105° → 90°, 165°..195° → 180°, 255°..285° → 270°. The bounds themselves and
+// negative angles stay.
 double snapAngleToAxes(double angle);
 
 // Brings an angle above 360° down by whole turns and a negative one up by one turn

@@ -21,7 +21,8 @@ struct TableOrigin {
 
 // Shown when a picked point lies so far out that its coordinates do not fit the grid.
 inline constexpr const char* kOriginOutOfRangeMessage =
-    "Seçilen nokta çizim sınırlarının dışında. Lütfen çizim alanı içinde bir nokta seçiniz.";
+    "Seçilen nokta çizim sınırlarının dışında. "
+    "Lütfen çizim alanı içinde bir nokta seçiniz.";
 
 // The picked point rounded to whole units (halves to the even neighbour); nothing when a
 // coordinate falls outside the 32-bit range or is not a number.

@@ -144,14 +144,16 @@ TEST_F(WorkbookTest, OpenDocumentSpreadsheetIsRead) {
     // stored, as the format asks).
     const std::string content =
         R"(<?xml version="1.0" encoding="UTF-8"?>)"
-        R"(<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )"
+        R"(<office:document-content )"
+        R"(xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )"
         R"(xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" )"
         R"(xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2">)"
         R"(<office:body><office:spreadsheet><table:table table:name="Sayfa2">)"
         R"(<table:table-row><table:table-cell office:value-type="string"><text:p>Mahal</text:p>)"
         R"(</table:table-cell><table:table-cell office:value-type="float" office:value="2.5">)"
         R"(<text:p>2,5</text:p></table:table-cell></table:table-row>)"
-        R"(<table:table-row><table:table-cell office:value-type="string"><text:p>Banyo ışığı</text:p>)"
+        R"(<table:table-row><table:table-cell office:value-type="string">)"
+        R"(<text:p>Banyo ışığı</text:p>)"
         R"(</table:table-cell></table:table-row></table:table></office:spreadsheet></office:body>)"
         R"(</office:document-content>)";
     std::ofstream(m_dir / "content.xml") << content;

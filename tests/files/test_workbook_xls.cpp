@@ -149,7 +149,8 @@ std::string compoundFile(const std::string& stream) {
 }
 
 TEST(WorkbookXls, SheetsTextsAndNumbersOfALegacyWorkbook) {
-    const fs::path path = fs::temp_directory_path() / ("dvp-legacy-" + std::to_string(::getpid()) + ".xls");
+    const fs::path path =
+        fs::temp_directory_path() / ("dvp-legacy-" + std::to_string(::getpid()) + ".xls");
     std::ofstream(path, std::ios::binary) << compoundFile(workbookStream());
     Workbook wb;
     std::string error;

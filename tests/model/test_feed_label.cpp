@@ -9,7 +9,9 @@
 namespace dvp {
 namespace {
 
-std::string bytes(std::initializer_list<unsigned char> b) { return std::string(b.begin(), b.end()); }
+std::string bytes(std::initializer_list<unsigned char> b) {
+    return std::string(b.begin(), b.end());
+}
 
 TEST(Cp1254, TurkishLettersAndTheSpecialRowBothWays) {
     struct Case {

@@ -138,8 +138,9 @@ TEST(BaseLayers, StartUpColoursAndTheKeptFurnitureLayer) {
     Cad cad;
     ProgramState state;
     createBaseLayers(cad, state);
-    const std::map<std::string, int> colours = {{"elkDuvar", 7}, {"elkKolon", 2}, {"elkBaca", 2},
-                                                {"elkTefris", 9}, {"elkmahal", 2}, {"elkkatlar", 7}};
+    const std::map<std::string, int> colours = {{"elkDuvar", 7},  {"elkKolon", 2},
+                                                {"elkBaca", 2},   {"elkTefris", 9},
+                                                {"elkmahal", 2},  {"elkkatlar", 7}};
     for (const auto& [name, colour] : colours) {
         EXPECT_EQ(layerOf(cad, name).colour, colour) << name;
         EXPECT_EQ(layerOf(cad, name).lineWeight, 20) << name;
