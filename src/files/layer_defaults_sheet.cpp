@@ -31,9 +31,10 @@ bool readLayerDefaults(const Workbook& workbook, LayerDefaults& rows, std::strin
     LayerDefaults read;
     for (size_t i = 0; i < kLayerDefaultRowCount; ++i) {
         const size_t r = i + 1;  // after the header row
-        const std::optional<int> colour = wholeNumber(sheet->at(r, 1), 0, 256);
-        const std::optional<int> weight = wholeNumber(sheet->at(r, 2), -3, 211);
-        if (!colour || !weight) {
+        const std::optional<int> colour = wholeNumber(sheet->at(r, 1), 0, 255);
+        const std::optional<int> weight = wholeNumber(sheet->at(r, 2), kWeightDefault, 211);
+        // A layer's weight is a width or "default"; "by layer" and "by block" mean nothing here.
+        if (!colour || !weight || *weight == kWeightByLayer || *weight == kWeightByBlock) {
             error = std::string("\"") + kLayerDefaultsSheet + "\" sayfasının " +
                     std::to_string(r + 1) + ". satırında geçerli bir renk ve kalınlık yok.";
             return false;

@@ -18,7 +18,8 @@ inline constexpr const char* kLayerDefaultsSheet = "Sayfa4";
 
 // The fourteen rows of the sheet (the header row skipped). Rows are taken by position; the
 // names in column 0 are not checked. False with a Turkish message when the sheet is missing
-// or a row lacks a usable colour (0 to 256) or line weight (−3 to 211).
+// or a row lacks a usable colour (0 to 255) or line weight (0 to 211 hundredths of a
+// millimetre, or −3 for the default).
 bool readLayerDefaults(const Workbook& workbook, LayerDefaults& rows, std::string& error);
 // Replaces the sheet's header and rows (the sheet is added when missing); the other sheets
 // stay as they are.

@@ -1,6 +1,7 @@
 // Building the neighbourhood cache (see nearby_geometry.h).
 #include "model/nearby_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
