@@ -1,0 +1,354 @@
+// The DXF group tokenizer (see dxf_tokenizer.h).
+#include "files/dxf_tokenizer.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace dvp {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; }
+
+std::string_view trim(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && isBlank(s[b]))
+        ++b;
+    while (e > b && isBlank(s[e - 1]))
+        --e;
+    return s.substr(b, e - b);
+}
+
+bool parseReal(std::string_view s, double& out) {
+    s = trim(s);
+    if (!s.empty() && s[0] == '+')
+        s.remove_prefix(1);
+    if (s.empty())
+        return false;
+    const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    if (ec != std::errc() || !std::isfinite(out))
+        return false;
+    // Trailing garbage after a number is tolerated (some writers pad values).
+    return p != s.data();
+}
+
+bool parseInteger(std::string_view s, int64_t& out) {
+    s = trim(s);
+    if (!s.empty() && s[0] == '+')
+        s.remove_prefix(1);
+    if (s.empty())
+        return false;
+    const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    if (ec == std::errc() && (p == s.data() + s.size() || *p != '.'))
+        return true;
+    // Integers written as reals ("1.0").
+    double d = 0;
+    if (!parseReal(s, d) || std::abs(d) > 9.2e18)
+        return false;
+    out = static_cast<int64_t>(d);
+    return true;
+}
+
+// What a binary DXF value of a group code looks like.
+enum class BinType { String, Double, Int16, Int32, Int64, Bool, Bytes, Unknown };
+
+BinType binaryType(int code) {
+    if (code < 0)
+        return BinType::Unknown;
+    if (code <= 9)
+        return BinType::String;
+    if (code <= 59)
+        return BinType::Double;
+    if (code <= 79)
+        return BinType::Int16;
+    if (code <= 89)
+        return BinType::Unknown;
+    if (code <= 99)
+        return BinType::Int32;
+    if (code <= 109)
+        return BinType::String;
+    if (code <= 149)
+        return BinType::Double;
+    if (code <= 159)
+        return BinType::Unknown;
+    if (code <= 169)
+        return BinType::Int64;
+    if (code <= 179)
+        return BinType::Int16;
+    if (code <= 209)
+        return BinType::Unknown;
+    if (code <= 239)
+        return BinType::Double;
+    if (code <= 269)
+        return BinType::Unknown;
+    if (code <= 289)
+        return BinType::Int16;
+    if (code <= 299)
+        return BinType::Bool;
+    if (code <= 309)
+        return BinType::String;
+    if (code <= 319)
+        return BinType::Bytes;
+    if (code <= 369)
+        return BinType::String;
+    if (code <= 389)
+        return BinType::Int16;
+    if (code <= 399)
+        return BinType::String;
+    if (code <= 409)
+        return BinType::Int16;
+    if (code <= 419)
+        return BinType::String;
+    if (code <= 429)
+        return BinType::Int32;
+    if (code <= 439)
+        return BinType::String;
+    if (code <= 459)
+        return BinType::Int32;
+    if (code <= 469)
+        return BinType::Double;
+    if (code <= 481)
+        return BinType::String;
+    if (code == 999)
+        return BinType::String;
+    if (code >= 1000 && code <= 1003)
+        return BinType::String;
+    if (code == 1004)
+        return BinType::Bytes;
+    if (code >= 1005 && code <= 1009)
+        return BinType::String;
+    if (code >= 1010 && code <= 1059)
+        return BinType::Double;
+    if (code >= 1060 && code <= 1070)
+        return BinType::Int16;
+    if (code == 1071)
+        return BinType::Int32;
+    return BinType::Unknown;
+}
+
+template <class T>
+T readLittleEndian(const char* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);  // x86/ARM Linux are little-endian, as the format is
+    return v;
+}
+
+}  // namespace
+
+// ---- DxfGroup ------------------------------------------------------------------------------
+
+double DxfGroup::real(bool* ok) const {
+    if (hasNumber) {
+        if (ok)
+            *ok = std::isfinite(number);
+        return std::isfinite(number) ? number : 0;
+    }
+    double d = 0;
+    const bool good = parseReal(value, d);
+    if (ok)
+        *ok = good;
+    return good ? d : 0;
+}
+
+int64_t DxfGroup::integer(bool* ok) const {
+    if (hasNumber) {
+        const bool good = std::isfinite(number) && std::abs(number) < 9.2e18;
+        if (ok)
+            *ok = good;
+        return good ? static_cast<int64_t>(number) : 0;
+    }
+    int64_t i = 0;
+    const bool good = parseInteger(value, i);
+    if (ok)
+        *ok = good;
+    return good ? i : 0;
+}
+
+std::string_view DxfGroup::trimmed() const { return trim(value); }
+
+uint32_t DxfGroup::handle() const {
+    const std::string_view s = trimmed();
+    if (s.empty() || s.size() > 8)
+        return 0;
+    uint32_t h = 0;
+    const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), h, 16);
+    if (ec != std::errc() || p != s.data() + s.size())
+        return 0;
+    return h;
+}
+
+// ---- DxfTokenizer --------------------------------------------------------------------------
+
+DxfTokenizer::DxfTokenizer(std::string_view data) : m_data(data) {
+    if (data.size() >= kBinaryDxfSentinel.size() &&
+        data.substr(0, kBinaryDxfSentinel.size()) == kBinaryDxfSentinel) {
+        m_binary = true;
+        m_pos = kBinaryDxfSentinel.size();
+        // R12 writes one-byte group codes: the first group (0 SECTION) is then a zero byte
+        // followed by the text; later versions write two bytes.
+        m_shortCodes = m_pos + 1 < data.size() && data[m_pos] == 0 && data[m_pos + 1] != 0;
+    } else if (data.size() >= 3 && static_cast<unsigned char>(data[0]) == 0xEF &&
+               static_cast<unsigned char>(data[1]) == 0xBB &&
+               static_cast<unsigned char>(data[2]) == 0xBF) {
+        m_pos = 3;  // UTF-8 byte order mark
+    }
+}
+
+bool DxfTokenizer::next(DxfGroup& g) {
+    if (m_pushedBack) {
+        m_pushedBack = false;
+        g = m_last;
+        return true;
+    }
+    if (!m_error.empty())
+        return false;
+    const bool ok = m_binary ? nextBinary(g) : nextAscii(g);
+    if (ok)
+        m_last = g;
+    return ok;
+}
+
+bool DxfTokenizer::readLine(std::string_view& line) {
+    if (m_pos >= m_data.size())
+        return false;
+    const char* start = m_data.data() + m_pos;
+    const size_t left = m_data.size() - m_pos;
+    const void* nl = std::memchr(start, '\n', left);
+    size_t len = nl ? static_cast<size_t>(static_cast<const char*>(nl) - start) : left;
+    m_pos += nl ? len + 1 : len;
+    ++m_line;
+    // A carriage return before the line feed (CRLF files), or a lone one (old Mac files
+    // are not supported beyond this).
+    if (len > 0 && start[len - 1] == '\r')
+        --len;
+    line = {start, len};
+    return true;
+}
+
+bool DxfTokenizer::nextAscii(DxfGroup& g) {
+    std::string_view codeLine;
+    // Blank lines between groups are skipped (some writers leave one at the end).
+    do {
+        if (!readLine(codeLine))
+            return false;
+    } while (trim(codeLine).empty() && m_pos < m_data.size());
+    const std::string_view c = trim(codeLine);
+    if (c.empty())
+        return false;
+    int code = 0;
+    const auto [p, ec] = std::from_chars(c.data(), c.data() + c.size(), code);
+    if (ec != std::errc() || p != c.data() + c.size() || code < 0 || code > 1071) {
+        m_error = "geçersiz grup kodu";
+        return false;
+    }
+    std::string_view value;
+    if (!readLine(value)) {
+        // A group code without its value at the very end of the file.
+        m_error = "dosya bir grubun ortasında bitiyor";
+        return false;
+    }
+    g.code = code;
+    g.value = value;
+    g.hasNumber = false;
+    g.number = 0;
+    return true;
+}
+
+bool DxfTokenizer::nextBinary(DxfGroup& g) {
+    const size_t n = m_data.size();
+    if (m_pos >= n)
+        return false;
+    m_groupStart = m_pos;
+    int code = 0;
+    if (m_shortCodes) {
+        code = static_cast<unsigned char>(m_data[m_pos++]);
+        if (code == 255) {  // extended code: two more bytes follow
+            if (m_pos + 2 > n) {
+                m_error = "dosya bir grubun ortasında bitiyor";
+                return false;
+            }
+            code = readLittleEndian<uint16_t>(m_data.data() + m_pos);
+            m_pos += 2;
+        }
+    } else {
+        if (m_pos + 2 > n) {
+            m_error = "dosya bir grubun ortasında bitiyor";
+            return false;
+        }
+        code = readLittleEndian<uint16_t>(m_data.data() + m_pos);
+        m_pos += 2;
+    }
+    g.code = code;
+    g.hasNumber = false;
+    g.number = 0;
+    g.value = {};
+    auto need = [&](size_t bytes) {
+        if (m_pos + bytes > n) {
+            m_error = "dosya bir grubun ortasında bitiyor";
+            return false;
+        }
+        return true;
+    };
+    switch (binaryType(code)) {
+    case BinType::String: {
+        const char* start = m_data.data() + m_pos;
+        const void* z = std::memchr(start, 0, n - m_pos);
+        if (!z) {
+            m_error = "dosya bir grubun ortasında bitiyor";
+            return false;
+        }
+        const size_t len = static_cast<size_t>(static_cast<const char*>(z) - start);
+        g.value = {start, len};
+        m_pos += len + 1;
+        return true;
+    }
+    case BinType::Double:
+        if (!need(8))
+            return false;
+        g.number = readLittleEndian<double>(m_data.data() + m_pos);
+        m_pos += 8;
+        break;
+    case BinType::Int16:
+        if (!need(2))
+            return false;
+        g.number = readLittleEndian<int16_t>(m_data.data() + m_pos);
+        m_pos += 2;
+        break;
+    case BinType::Int32:
+        if (!need(4))
+            return false;
+        g.number = readLittleEndian<int32_t>(m_data.data() + m_pos);
+        m_pos += 4;
+        break;
+    case BinType::Int64:
+        if (!need(8))
+            return false;
+        g.number = static_cast<double>(readLittleEndian<int64_t>(m_data.data() + m_pos));
+        m_pos += 8;
+        break;
+    case BinType::Bool:
+        if (!need(1))
+            return false;
+        g.number = static_cast<unsigned char>(m_data[m_pos]);
+        m_pos += 1;
+        break;
+    case BinType::Bytes: {
+        if (!need(1))
+            return false;
+        const size_t len = static_cast<unsigned char>(m_data[m_pos++]);
+        if (!need(len))
+            return false;
+        g.value = m_data.substr(m_pos, len);
+        m_pos += len;
+        return true;
+    }
+    case BinType::Unknown:
+        m_error = "geçersiz grup kodu";
+        return false;
+    }
+    g.hasNumber = true;
+    return true;
+}
+
+}  // namespace dvp

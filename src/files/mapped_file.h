@@ -1,0 +1,38 @@
+// Read-only view of a whole file, memory-mapped so that large drawings are read without a
+// copy. Files that cannot be mapped (pipes, special files) are read into memory instead.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace dvp {
+
+class MappedFile {
+public:
+    MappedFile() = default;
+    ~MappedFile();
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    MappedFile(MappedFile&& other) noexcept;
+    MappedFile& operator=(MappedFile&& other) noexcept;
+
+    // Opens `path`. False with the system's reason in `error` when it cannot be read.
+    // `writableCopy` maps the pages private and writable: changes stay in this process
+    // (used to restore the leading block of a program file without touching the file).
+    bool open(const std::string& path, std::string& error, bool writableCopy = false);
+
+    std::string_view data() const { return {m_data, m_size}; }
+    char* mutableData() { return m_writable ? m_data : nullptr; }
+    size_t size() const { return m_size; }
+
+private:
+    void release();
+    char* m_data = nullptr;
+    size_t m_size = 0;
+    bool m_mapped = false;
+    bool m_writable = false;
+    std::string m_buffer;  // used when the file could not be mapped
+};
+
+}  // namespace dvp
