@@ -1,7 +1,11 @@
-// devreplan-cli: runs the program's main jobs without a window.
+// devreplan-cli: runs the program's main jobs without a window. One file per command
+// (cli_info.cpp, cli_convert.cpp); this one dispatches.
 #include <cstring>
+#include <exception>
 #include <iostream>
 #include <string>
+
+#include "cli/cli_common.h"
 
 namespace {
 
@@ -9,28 +13,46 @@ const char* kUsage =
     "Kullanım: devreplan-cli KOMUT [SEÇENEKLER]\n"
     "Usage: devreplan-cli COMMAND [OPTIONS]\n"
     "\n"
+    "  info DOSYA [--json] [--entities]\n"
+    "                   çizimin katmanları, yazı stilleri, blokları, nesne sayıları ve\n"
+    "                   yükleme raporu; --entities ile her nesne / a drawing's layers,\n"
+    "                   text styles, blocks, entity counts and load report\n"
+    "  convert GİRDİ ÇIKTI\n"
+    "                   GİRDİ .dvp/.dxf/.dwg, ÇIKTI .dvp/.dxf/.pdf/.png/.jpg (uzantıya göre)\n"
     "  --version        sürümü yazar / prints the version\n"
     "  --help           bu yardımı yazar / prints this help\n"
     "\n"
-    "Çıkış kodları / exit codes: 0 tamam/done, 1 program mesajı/program message,\n"
-    "2 hatalı kullanım veya okunamayan girdi/bad usage or unreadable input.\n";
+    "Çıkış kodları / exit codes: 0 tamam/done, 1 program mesajı (stdout'ta \"MESAJ: ...\")/\n"
+    "program message, 2 hatalı kullanım veya okunamayan girdi/bad usage or unreadable input.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::cerr << kUsage;
-        return 2;
+        return dvp::cli::kExitUsage;
     }
     const std::string cmd = argv[1];
     if (cmd == "--version") {
         std::cout << "devreplan-cli " << DEVREPLAN_VERSION << "\n";
-        return 0;
+        return dvp::cli::kExitDone;
     }
     if (cmd == "--help" || cmd == "-h") {
         std::cout << kUsage;
-        return 0;
+        return dvp::cli::kExitDone;
+    }
+    try {
+        if (cmd == "info")
+            return dvp::cli::runInfo(argc, argv);
+        if (cmd == "convert")
+            return dvp::cli::runConvert(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::cout << "MESAJ: Bellek yetmedi.\n";
+        return dvp::cli::kExitMessage;
+    } catch (const std::exception& e) {
+        std::cout << "MESAJ: Beklenmeyen hata: " << e.what() << "\n";
+        return dvp::cli::kExitMessage;
     }
     std::cerr << "Bilinmeyen komut: " << cmd << "\n" << kUsage;
-    return 2;
+    return dvp::cli::kExitUsage;
 }

@@ -22,6 +22,7 @@ public:
 
     // What the last load met (skipped entities, repairs).
     const LoadReport& lastReport() const { return m_report; }
+    LoadReport& lastReport() { return m_report; }
     DwgConverterSettings& dwgConverter() { return m_dwg; }
     // Test hook: saves fail after writing this many bytes.
     void setWriteFault(WriteFault fault) { m_fault = fault; }

@@ -1,0 +1,88 @@
+// devreplan-cli convert IN OUT: reads a program drawing, DXF or DWG and writes it as a
+// program drawing, DXF, PDF or raster image, chosen by OUT's extension.
+#include <iostream>
+
+#include "cli/cli_common.h"
+#include "engine/scripted_interaction.h"
+#include "engine/text_case.h"
+#include "files/file_commands.h"
+#include "files/path_text.h"
+#include "render/export.h"
+
+namespace dvp::cli {
+
+int runConvert(int argc, char** argv) {
+    if (argc != 4) {
+        std::cerr << "Kullanım: devreplan-cli convert GİRDİ ÇIKTI\n"
+                     "  GİRDİ: .dvp, .dxf veya .dwg; ÇIKTI: .dvp, .dxf, .pdf, .png veya .jpg\n";
+        return kExitUsage;
+    }
+    const std::string in = argv[2], out = argv[3];
+    enum class Kind { Program, Dxf, Dwg, Picture, Unknown };
+    Kind kind = Kind::Unknown;
+    if (endsWithIgnoreCase(out, ".dvp"))
+        kind = Kind::Program;
+    else if (endsWithIgnoreCase(out, ".dxf"))
+        kind = Kind::Dxf;
+    else if (endsWithIgnoreCase(out, ".dwg"))
+        kind = Kind::Dwg;
+    else if (endsWithIgnoreCase(out, ".pdf") || endsWithIgnoreCase(out, ".png") ||
+             endsWithIgnoreCase(out, ".jpg") || endsWithIgnoreCase(out, ".jpeg"))
+        kind = Kind::Picture;
+    if (kind == Kind::Unknown) {
+        std::cerr << "Çıktı biçimi bilinmiyor: " << out
+                  << " (.dvp, .dxf, .pdf, .png veya .jpg olmalı)\n";
+        return kExitUsage;
+    }
+    DrawingFiles files;
+    setUpDrawingFiles(files, argv[0]);
+    Cad cad;
+    const int rc = loadDrawing(cad, files, in);
+    if (rc != kExitDone)
+        return rc;
+
+    switch (kind) {
+    case Kind::Program: {
+        ScriptedInteraction ui;
+        const bool ok = writeProgramFile(cad, out, ui);
+        if (!ok) {
+            if (!ui.status().empty())
+                std::cerr << ui.status() << "\n";
+            for (const std::string& m : ui.messages())
+                printMessage(std::cout, m);
+            return kExitMessage;
+        }
+        return kExitDone;
+    }
+    case Kind::Dxf:
+    case Kind::Dwg: {
+        // There is no DWG writer: a DWG request is written as DXF next to it, and said so.
+        const std::string target = kind == Kind::Dwg ? withoutLastCharacters(out, 4) + ".dxf" : out;
+        if (!cad.cadSaveFile(target)) {
+            std::cerr << cad.lastError() << "\n";
+            printMessage(std::cout, target + filemsg::kSaveFailedSuffix);
+            return kExitMessage;
+        }
+        if (kind == Kind::Dwg) {
+            printMessage(std::cout, "DWG biçiminde yazılamadığı için (DWG yazıcısı yok) çizim DXF "
+                                    "biçiminde kaydedildi: " +
+                                        target);
+            return kExitMessage;
+        }
+        return kExitDone;
+    }
+    case Kind::Picture: {
+        std::string error;
+        if (!render::exportDrawing(cad.drawing(), out, error)) {
+            printMessage(std::cout, error);
+            return kExitMessage;
+        }
+        return kExitDone;
+    }
+    case Kind::Unknown:
+        break;
+    }
+    return kExitUsage;
+}
+
+}  // namespace dvp::cli
