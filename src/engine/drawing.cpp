@@ -427,6 +427,43 @@ bool Drawing::modifyTextStyle(StyleId id, const std::function<void(TextStyle&)>&
     return true;
 }
 
+bool Drawing::textStyleInUse(StyleId id) const {
+    auto uses = [&](const Entity& e) {
+        if (const auto* t = e.tryAs<TextGeom>())
+            return t->style == id;
+        if (const auto* m = e.tryAs<MTextGeom>())
+            return m->style == id;
+        if (const auto* a = e.tryAs<AttDefGeom>())
+            return a->text.style == id;
+        if (const auto* ins = e.tryAs<InsertGeom>())
+            for (const Attribute& a : ins->attributes)
+                if (a.text.style == id)
+                    return true;
+        return false;
+    };
+    for (const Slot& s : m_slots)
+        if (s.alive && uses(s.entity))
+            return true;
+    for (const Block& b : m_blocks)
+        for (const Entity& e : b.entities)
+            if (uses(e))
+                return true;
+    return false;
+}
+
+bool Drawing::deleteTextStyle(StyleId id) {
+    const TextStyle* st = textStyle(id);
+    if (!st || equalsIgnoreCase(st->name, "Standard") || id == m_currentStyle || textStyleInUse(id))
+        return false;
+    AutoStep step(m_history);
+    recordStyle(id);
+    m_styles.erase(m_styles.begin() + static_cast<long>(positionOf(m_styles, id.value)));
+    m_tableHandles.erase(id.value);
+    m_modified = true;
+    notify(DrawingChange::What::TablesChanged);
+    return true;
+}
+
 // ---- Blocks -------------------------------------------------------------------------------
 
 BlockId Drawing::addBlock(Block b) {
@@ -660,6 +697,28 @@ std::vector<EntityId> Drawing::queryBox(const Box& box) const {
         if (m_slots[s].alive)
             out.push_back(m_slots[s].entity.handle);
     return out;
+}
+
+void Drawing::visitBox(const Box& box,
+                       const std::function<void(const Entity&, const Box&)>& visit) const {
+    ensureIndex();
+    const Box all = m_index->bounds();
+    if (all.empty() || box.empty())
+        return;
+    if (box.contains(all.min) && box.contains(all.max)) {
+        // Everything is inside: the slots are already in creation order. Entities without
+        // extents are not in the index, so they are left out here too.
+        for (const Slot& s : m_slots)
+            if (s.alive && !s.box.empty() && box.intersects(s.box))
+                visit(s.entity, s.box);
+        return;
+    }
+    std::vector<uint32_t> slots;
+    m_index->query(box, slots);
+    std::sort(slots.begin(), slots.end());
+    for (uint32_t s : slots)
+        if (m_slots[s].alive)
+            visit(m_slots[s].entity, m_slots[s].box);
 }
 
 Drawing::BulkLoad::BulkLoad(Drawing& d) : m_d(d) {

@@ -90,6 +90,9 @@ public:
     StyleId textStyleByName(std::string_view name) const;
     const TextStyle* textStyle(StyleId id) const;
     bool modifyTextStyle(StyleId id, const std::function<void(TextStyle&)>& edit);
+    // Deletes a text style only when nothing uses it and it is neither current nor "Standard".
+    bool deleteTextStyle(StyleId id);
+    bool textStyleInUse(StyleId id) const;
     const std::vector<TextStyle>& textStyles() const { return m_styles; }
 
     // Block definitions. Entities inside a block get handles from the same handle space.
@@ -124,6 +127,11 @@ public:
     Box extents() const;
     // Live model-space entities whose extents meet the box, in creation order.
     std::vector<EntityId> queryBox(const Box& box) const;
+    // The same entities with their extents, handed to `visit` in creation order without a
+    // lookup per entity (the renderer's frame loop). A box around the whole drawing walks
+    // the creation order instead of asking the index.
+    void visitBox(const Box& box,
+                  const std::function<void(const Entity&, const Box&)>& visit) const;
 
     // ---- Undo ------------------------------------------------------------------------------
     UndoHistory& history() { return m_history; }

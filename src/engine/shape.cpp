@@ -59,6 +59,8 @@ void addArc(const Arc& arc, const Affine& xf, Primitives& out) {
 
 void addPolyline(const std::vector<Vertex>& v, bool closed, const Affine& xf, Primitives& out) {
     const size_t n = v.size();
+    if (n == 0)
+        return;  // an empty polyline has no shape (and n - 1 below would wrap around)
     if (n == 1) {
         out.points.push_back(xf.apply(v[0].p));
         return;

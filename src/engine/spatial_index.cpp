@@ -54,4 +54,12 @@ void SpatialIndex::query(const Box& box, std::vector<uint32_t>& out) const {
 
 size_t SpatialIndex::size() const { return m->tree.size(); }
 
+Box SpatialIndex::bounds() const {
+    if (m->tree.empty())
+        return {};
+    const BBox b = m->tree.bounds();
+    return {{b.min_corner().get<0>(), b.min_corner().get<1>()},
+            {b.max_corner().get<0>(), b.max_corner().get<1>()}};
+}
+
 }  // namespace dvp

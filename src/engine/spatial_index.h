@@ -22,6 +22,8 @@ public:
     // Slots whose box meets `box`, unordered.
     void query(const Box& box, std::vector<uint32_t>& out) const;
     size_t size() const;
+    // The box around every indexed box (empty when the index is).
+    Box bounds() const;
 
 private:
     struct Impl;
