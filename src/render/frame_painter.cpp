@@ -80,12 +80,22 @@ const Layer* FramePainter::layerOf(LayerId id) const {
     return it == m_layers.end() ? nullptr : it->second;
 }
 
-const Linetype* FramePainter::linetypeNamed(std::string_view name) const {
-    auto it = m_linetypes.find(foldName(name));
-    if (it == m_linetypes.end() || it->second->pattern.empty() ||
-        it->second->patternLength() <= 0)
-        return nullptr;
-    return it->second;
+const FramePainter::LinetypeRef& FramePainter::linetypeRef(const std::string& name) const {
+    auto it = m_linetypeRefs.find(name);
+    if (it != m_linetypeRefs.end())
+        return it->second;
+    LinetypeRef ref;
+    if (name.empty() || equalsIgnoreCase(name, "ByLayer")) {
+        ref.kind = LinetypeRef::ByLayer;
+    } else if (equalsIgnoreCase(name, "ByBlock")) {
+        ref.kind = LinetypeRef::ByBlock;
+    } else {
+        auto lt = m_linetypes.find(foldName(name));
+        if (lt != m_linetypes.end() && !lt->second->pattern.empty() &&
+            lt->second->patternLength() > 0)
+            ref.linetype = lt->second;
+    }
+    return m_linetypeRefs.emplace(name, ref).first->second;
 }
 
 const Block* FramePainter::blockOf(BlockId id) const {
@@ -126,16 +136,26 @@ void FramePainter::resolveLook(int colour, const std::string& linetype, int weig
     st.selected = ref ? ref->selected : false;
     st.colour = st.selected ? m_opt.highlightColour : m_palette[static_cast<size_t>(index)];
 
-    std::string_view lt = linetype;
-    if (lt.empty() || equalsIgnoreCase(lt, "ByLayer"))
-        lt = layer ? std::string_view(layer->linetype) : std::string_view(kContinuous);
-    if (equalsIgnoreCase(lt, "ByBlock"))
-        lt = ref ? std::string_view(ref->linetypeName) : std::string_view(kContinuous);
-    st.linetypeName = std::string(lt);
-    st.linetype = equalsIgnoreCase(lt, kContinuous) || equalsIgnoreCase(lt, "ByLayer") ||
-                          equalsIgnoreCase(lt, "ByBlock")
-                      ? nullptr
-                      : linetypeNamed(lt);
+    // The entity's linetype, else its layer's, else the reference's; a layer given "by
+    // layer" or "by block" is solid.
+    static const std::string kContinuousName = kContinuous;
+    const std::string& layerLt = layer ? layer->linetype : kContinuousName;
+    const LinetypeRef* lt = &linetypeRef(linetype);
+    st.linetypeName = linetype;
+    if (lt->kind == LinetypeRef::ByLayer) {
+        lt = &linetypeRef(layerLt);
+        st.linetypeName = layerLt;
+        if (lt->kind != LinetypeRef::Named) {
+            st.linetypeName = kContinuousName;
+            lt = nullptr;
+        }
+    }
+    if (lt && lt->kind == LinetypeRef::ByBlock) {
+        st.linetypeName = ref ? ref->linetypeName : std::string_view(kContinuousName);
+        st.linetype = ref ? ref->linetype : nullptr;
+    } else {
+        st.linetype = lt ? lt->linetype : nullptr;
+    }
 
     int w = weight;
     if (w == kWeightByLayer)
@@ -205,6 +225,8 @@ StrokePen FramePainter::penFor(const ResolvedStyle& st, const Placement& pl) con
 // ---- Entities ----------------------------------------------------------------------------
 
 void FramePainter::paintDot(QPointF p, const QColor& colour) {
+    if (!m_stroker.clip().contains(p))
+        return;
     if (!m_dotBits.empty()) {
         const int x = static_cast<int>(std::floor(p.x())), y = static_cast<int>(std::floor(p.y()));
         if (x < 0 || y < 0 || x >= m_view.width() || y >= m_view.height())
@@ -217,11 +239,7 @@ void FramePainter::paintDot(QPointF p, const QColor& colour) {
             return;
         word |= mask;
     }
-    StrokePen pen;
-    pen.colour = colour;
-    pen.width = 1;
-    m_stroker.setPen(pen);
-    m_stroker.dot(p);
+    m_stroker.dot(p, colour);
 }
 
 void FramePainter::paintModelEntity(const Entity& e, const Box& extents) {

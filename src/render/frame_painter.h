@@ -29,7 +29,7 @@ struct ResolvedStyle {
     const Layer* layer = nullptr;  // the layer whose by-layer values apply
     int colourIndex = 7;           // 1..255
     QColor colour;                 // as painted on this background
-    std::string linetypeName;
+    std::string_view linetypeName;       // resolved (never "ByLayer"/"ByBlock")
     const Linetype* linetype = nullptr;  // null: solid
     int weight = kWeightDefault;         // hundredths of a millimetre, or the default code
     double linetypeScale = 1;
@@ -64,7 +64,13 @@ private:
     StrokePen penFor(const ResolvedStyle& st, const Placement& pl) const;
     double weightPixels(int weight) const;
     const Layer* layerOf(LayerId id) const;
-    const Linetype* linetypeNamed(std::string_view name) const;
+    // A linetype name as entities and layers give it: by layer, by block, or a linetype
+    // (null for solid ones). Cached by the name as written.
+    struct LinetypeRef {
+        enum Kind { Named, ByLayer, ByBlock } kind = Named;
+        const Linetype* linetype = nullptr;
+    };
+    const LinetypeRef& linetypeRef(const std::string& name) const;
     const Block* blockOf(BlockId id) const;
     const Block* blockNamed(const std::string& name) const;
     const TextStyle* styleOf(StyleId id) const;
@@ -111,6 +117,7 @@ private:
     std::array<QColor, 256> m_palette;
     std::unordered_map<uint32_t, const Layer*> m_layers;
     std::unordered_map<std::string, const Linetype*> m_linetypes;  // folded names
+    mutable std::unordered_map<std::string, LinetypeRef> m_linetypeRefs;
     std::unordered_map<uint32_t, const Block*> m_blocks;
     mutable std::unordered_map<std::string, const Block*> m_blocksByName;
     std::unordered_map<uint32_t, const TextStyle*> m_styles;

@@ -36,16 +36,15 @@ RenderStats Renderer::paint(QPainter& painter, const ViewTransform& view,
     box.min = {box.min.x - margin, box.min.y - margin};
     box.max = {box.max.x + margin, box.max.y + margin};
     stats.queryBox = box;
-    const std::vector<EntityId> ids = m_drawing.queryBox(box);
-    stats.queried = ids.size();
 
     painter.save();
     painter.resetTransform();
     {
         FramePainter frame(m_drawing, painter, view, options, *m_caches, stats);
-        for (EntityId id : ids)
-            if (const Entity* e = m_drawing.entity(id))
-                frame.paintModelEntity(*e, m_drawing.extentsOf(id));
+        m_drawing.visitBox(box, [&](const Entity& e, const Box& extents) {
+            ++stats.queried;
+            frame.paintModelEntity(e, extents);
+        });
         frame.finish();
         frame.paintGrips();
     }

@@ -11,11 +11,15 @@ namespace dvp::render {
 
 namespace {
 
-// Thin lines go into one drawLines call; thicker ones are painted as polylines so that
-// their joins are closed.
+// Lines up to this width are one-pixel cosmetic lines.
 constexpr double kThinWidth = 1.5;
-// Lines of one batch are painted when this many are waiting, to bound the memory.
+// Lines narrower than this are batched; wider ones are painted as polylines at once, with
+// round joins and ends.
+constexpr double kBatchedWidth = 4;
+// Batched lines are painted when this many are waiting, to bound the memory, and when this
+// many pens are in use.
 constexpr size_t kBatchLimit = 65536;
+constexpr size_t kMaxBatches = 64;
 // Dashes shorter than this on the screen blur into a solid line; it is drawn solid.
 constexpr double kMinPatternPixels = 3;
 // Bound on the dashes of one segment (a pattern far smaller than the segment's length).
@@ -93,46 +97,66 @@ std::vector<QPointF> clipRing(const std::vector<QPointF>& ring, const QRectF& r)
     return out;
 }
 
-Stroker::Stroker(QPainter& painter, const QRectF& clip) : m_p(painter), m_clip(clip) {}
+Stroker::Stroker(QPainter& painter, const QRectF& clip) : m_p(painter), m_clip(clip) {
+    m_batches.reserve(kMaxBatches);
+}
 
 Stroker::~Stroker() { flush(); }
 
+Stroker::Batch& Stroker::batchFor(QRgb colour, double width) {
+    for (Batch& b : m_batches)
+        if (b.colour == colour && b.width == width)
+            return b;
+    if (m_batches.size() == kMaxBatches) {
+        flush();
+        m_batches.clear();
+    }
+    Batch& b = m_batches.emplace_back();
+    b.colour = colour;
+    b.width = width;
+    // Thin lines: a cosmetic pen, the rasteriser's fast path. Two and three pixel lines get
+    // square ends, which also close the joins of polylines.
+    b.pen = QPen(QColor::fromRgba(colour), width, Qt::SolidLine,
+                 width <= kThinWidth ? Qt::FlatCap : Qt::SquareCap, Qt::MiterJoin);
+    b.pen.setCosmetic(width <= kThinWidth);
+    return b;
+}
+
 void Stroker::setPen(const StrokePen& pen) {
-    const bool same = pen.colour == m_pen.colour && pen.width == m_pen.width &&
-                      pen.flatCap == m_pen.flatCap && pen.highlight == m_pen.highlight;
-    if (same && m_hasPen) {
-        m_pen.dashes = pen.dashes;
+    m_pen = pen;
+    m_batched = pen.width < kBatchedWidth && !pen.highlight;
+    if (m_batched) {
+        m_batch = &batchFor(pen.colour.rgba(), pen.width <= kThinWidth ? 1.0 : std::round(pen.width));
         return;
     }
-    flush();
-    m_pen = pen;
-    m_hasPen = true;
-    m_thin = pen.width <= kThinWidth && !pen.highlight;
-    m_qpen = QPen(pen.colour, std::max(pen.width, 1.0), Qt::SolidLine,
+    m_batch = nullptr;
+    m_qpen = QPen(pen.colour, pen.width, Qt::SolidLine,
                   pen.flatCap ? Qt::FlatCap : Qt::RoundCap, Qt::RoundJoin);
     if (pen.highlight) {
+        m_qpen.setWidthF(std::max(1.0, pen.width));
         m_qpen.setDashPattern({4, 3});
         m_qpen.setCapStyle(Qt::FlatCap);
-        m_thin = false;
     }
 }
 
 void Stroker::flush() {
-    if (m_lines.empty() && m_dots.empty())
+    if (m_pending == 0)
         return;
-    m_p.setPen(m_qpen);
-    if (!m_lines.empty())
-        m_p.drawLines(m_lines.data(), static_cast<int>(m_lines.size()));
-    if (!m_dots.empty()) {
-        QPen dotPen = m_qpen;
-        dotPen.setStyle(Qt::SolidLine);
-        dotPen.setCapStyle(m_pen.width > kThinWidth ? Qt::RoundCap : Qt::SquareCap);
-        dotPen.setWidthF(std::max(1.0, m_pen.width));
-        m_p.setPen(dotPen);
-        m_p.drawPoints(m_dots.data(), static_cast<int>(m_dots.size()));
+    for (Batch& b : m_batches) {
+        if (!b.lines.empty()) {
+            m_p.setPen(b.pen);
+            m_p.drawLines(b.lines.data(), static_cast<int>(b.lines.size()));
+            b.lines.clear();
+        }
+        if (!b.dots.empty()) {
+            QPen dotPen = b.pen;
+            dotPen.setCapStyle(b.width > kThinWidth ? Qt::RoundCap : Qt::SquareCap);
+            m_p.setPen(dotPen);
+            m_p.drawPoints(b.dots.data(), static_cast<int>(b.dots.size()));
+            b.dots.clear();
+        }
     }
-    m_lines.clear();
-    m_dots.clear();
+    m_pending = 0;
 }
 
 void Stroker::line(QPointF a, QPointF b) {
@@ -143,20 +167,43 @@ void Stroker::line(QPointF a, QPointF b) {
 void Stroker::dot(QPointF p) {
     if (!m_clip.contains(p))
         return;
-    m_dots.push_back(p);
-    if (m_dots.size() >= kBatchLimit)
+    emitDot(p);
+}
+
+void Stroker::dot(QPointF p, const QColor& colour) {
+    if (!m_clip.contains(p))
+        return;
+    batchFor(colour.rgba(), 1).dots.push_back(p);
+    // The current pen's batch may have moved if the batches were emptied.
+    if (m_batched)
+        m_batch = &batchFor(m_pen.colour.rgba(), m_pen.width <= kThinWidth ? 1.0 : std::round(m_pen.width));
+    if (++m_pending >= kBatchLimit)
         flush();
 }
 
-void Stroker::emitSegment(QPointF a, QPointF b) {
-    ++m_segments;
-    if (m_thin) {
-        m_lines.emplace_back(a, b);
-        if (m_lines.size() >= kBatchLimit)
+void Stroker::emitDot(QPointF p) {
+    if (m_batched) {
+        m_batch->dots.push_back(p);
+        if (++m_pending >= kBatchLimit)
             flush();
         return;
     }
-    // Thick or highlighted dashes: each one is a line of the pen.
+    flush();
+    QPen dotPen = m_qpen;
+    dotPen.setStyle(Qt::SolidLine);
+    dotPen.setCapStyle(Qt::RoundCap);
+    m_p.setPen(dotPen);
+    m_p.drawPoint(p);
+}
+
+void Stroker::emitSegment(QPointF a, QPointF b) {
+    if (m_batched) {
+        m_batch->lines.emplace_back(a, b);
+        if (++m_pending >= kBatchLimit)
+            flush();
+        return;
+    }
+    // Thick or highlighted dashes: each one is a line of the pen, in order.
     flush();
     m_p.setPen(m_qpen);
     m_p.drawLine(QLineF(a, b));
@@ -167,7 +214,6 @@ void Stroker::emitRun() {
         flush();
         m_p.setPen(m_qpen);
         m_p.drawPolyline(m_run.data(), static_cast<int>(m_run.size()));
-        m_segments += m_run.size() - 1;
     }
     m_run.clear();
 }
@@ -186,7 +232,7 @@ void Stroker::polyline(const QPointF* pts, size_t n, bool closed) {
         strokeDashed(pts, n, closed);
         return;
     }
-    if (!m_thin) {
+    if (!m_batched) {
         strokeSolidThick(pts, n, closed);
         return;
     }
@@ -256,14 +302,7 @@ void Stroker::strokeDashed(const QPointF* pts, size_t n, bool closed) {
                 const double s0 = std::max(pos, from) - along, s1 = std::min(next, to) - along;
                 emitSegment(lerp(a, b, s0 / len), lerp(a, b, s1 / len));
             } else if (d == 0 && pos >= from) {
-                const QPointF p = lerp(a, b, (pos - along) / len);
-                if (m_thin) {
-                    m_dots.push_back(p);
-                } else {
-                    flush();
-                    m_dots.push_back(p);
-                    flush();
-                }
+                emitDot(lerp(a, b, (pos - along) / len));
             }
             pos = next;
             if (++k == pat.size())

@@ -1,6 +1,10 @@
 // Strokes and fills in device pixels: clips to the window (so far-away coordinates never
-// reach the rasteriser), splits paths into linetype dashes, and batches thin lines of one
-// pen into a single QPainter call. Internal to the renderer.
+// reach the rasteriser), splits paths into linetype dashes, and batches thin lines by pen,
+// so that a frame of many entities costs a few QPainter calls. Internal to the renderer.
+//
+// Order: fills, texts, pictures, thick and highlighted strokes are painted in creation
+// order, and batched lines never move across them; among thin lines painted between two
+// such items, lines of different pens may swap order where they cross (one pixel at most).
 #pragma once
 
 #include <QColor>
@@ -33,18 +37,28 @@ public:
     // An open or closed path of device points.
     void polyline(const QPointF* pts, size_t n, bool closed);
     void line(QPointF a, QPointF b);
-    // A dot of the current pen's colour (at least one pixel).
+    // A dot of the current pen (at least one pixel).
     void dot(QPointF p);
+    // A one-pixel dot of `colour`, whatever the current pen.
+    void dot(QPointF p, const QColor& colour);
     // Fills a region given by rings (odd-even rule) in `colour`, without outline.
     void fill(const std::vector<std::vector<QPointF>>& rings, const QColor& colour);
     // Paints whatever is batched; call before painting anything else directly.
     void flush();
 
     const QRectF& clip() const { return m_clip; }
-    size_t segmentsPainted() const { return m_segments; }
 
 private:
+    struct Batch {
+        QRgb colour = 0;
+        double width = 1;
+        QPen pen;
+        std::vector<QLineF> lines;
+        std::vector<QPointF> dots;
+    };
+    Batch& batchFor(QRgb colour, double width);
     void emitSegment(QPointF a, QPointF b);
+    void emitDot(QPointF p);
     void emitRun();
     void strokeSolidThick(const QPointF* pts, size_t n, bool closed);
     void strokeDashed(const QPointF* pts, size_t n, bool closed);
@@ -52,13 +66,12 @@ private:
     QPainter& m_p;
     QRectF m_clip;
     StrokePen m_pen;
-    QPen m_qpen;
-    bool m_hasPen = false;
-    bool m_thin = true;
-    std::vector<QLineF> m_lines;
-    std::vector<QPointF> m_dots;
-    std::vector<QPointF> m_run;  // the visible run of a thick polyline being built
-    size_t m_segments = 0;
+    QPen m_qpen;            // the current pen, for what is painted at once
+    bool m_batched = true;  // the current pen's strokes go into a batch
+    Batch* m_batch = nullptr;
+    std::vector<Batch> m_batches;  // in the order of first use
+    size_t m_pending = 0;          // lines and dots waiting in all batches
+    std::vector<QPointF> m_run;    // the visible run of a thick polyline being built
 };
 
 // Clips the segment a→b to `r`: the parameter interval [t0, t1] inside, or false.

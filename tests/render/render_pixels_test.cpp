@@ -36,7 +36,7 @@ TEST_F(RenderPixels, RedLineIsRedWhereItLiesAndNowhereElse) {
         EXPECT_EQ(at(r.image, x, 20.5), QColor(Qt::red)) << "x=" << x;
     EXPECT_TRUE(isBackground(at(r.image, 50, 22.5)));
     EXPECT_TRUE(isBackground(at(r.image, 95, 20.5)));
-    EXPECT_EQ(inkCount(r.image), 81);
+    EXPECT_EQ(inkCount(r.image), 80);  // 80 units long: 80 pixels
 }
 
 TEST_F(RenderPixels, ColourSevenFollowsTheBackground) {
