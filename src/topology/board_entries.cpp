@@ -57,6 +57,7 @@ int linyeleriolustur(Cad& cad, EntityId board, const ProgramState& state) {
 }
 
 int boardEntriesCommand(Cad& cad, Interaction& ui, const ProgramState& state) {
+    Transaction tr(cad.drawing(), "Linyeleri Oluştur");
     cad.cadSetCurrentLayerByName("elkprizhat");
     const TraceView view(cad.drawing(), TraceScope::WholeDrawing);
     const EntityId first = cad.cadSelectedEntity(0);

@@ -47,8 +47,8 @@ public:
     Cad& cad() { return *m_cad; }
     Drawing& drawing() { return m_cad->drawing(); }
 
-    // A board: insertion point, label (first attribute), rotation, scale, demand (the
-    // attribute's tag).
+    // A board: insertion point, label (first attribute), rotation, scale (along its axis),
+    // demand (the attribute's tag).
     EntityId board(Point at, const std::string& label, double angle = 0, double scale = 1,
                    const std::string& demand = "", const char* name = kSubBoard);
     // Where a line enters slot k of a board: on its edge, 12·sy off the axis.
@@ -182,6 +182,13 @@ inline void addSymbolLibrary(Cad& cad) {
     addBlock(d, kTerminalBox, {ring({{-15, 0}, {15, 0}, {15, 20}, {-15, 20}}),
                                attdef("ETIKET", "T:", {-15, -5}, 2.5)});
     addBlock(d, kBell, {ring({{-5, -5}, {5, -5}, {5, 5}, {-5, 5}}), lineEntity({5, 0}, {38, 0})});
+    for (int k = 1; k <= 5; ++k) {  // section markers: k tick strokes across the line
+        std::vector<Entity> ticks;
+        for (int i = 0; i < k; ++i)
+            ticks.push_back(lineEntity({-2.0 + 1.0 * i, -2}, {0.0 + 1.0 * i, 2}));
+        ticks.push_back(attdef("KESIT", "3x2.5", {3, 3}, 2.5));
+        addBlock(d, std::to_string(k) + "x Kesit", std::move(ticks));
+    }
 }
 
 inline Installation::Installation() : m_own(std::make_unique<Cad>()), m_cad(m_own.get()) {
@@ -199,7 +206,9 @@ inline Point Installation::at(EntityId insert) const { return m_cad->cadInsertPo
 
 inline EntityId Installation::board(Point at, const std::string& label, double angle, double scale,
                              const std::string& demand, const char* name) {
-    const EntityId b = insert(name, at, angle, scale);
+    // The program scales a board along its axis only: 10 circuit slots per unit of scale.
+    const EntityId b = insert(name, at, angle, 1);
+    m_cad->drawing().modify(b, [scale](Entity& e) { e.as<InsertGeom>().xScale = scale; });
     const EntityId attr = m_cad->cadFirstAttrib(b);
     m_cad->cadSetAttribValue(attr, label);
     m_cad->cadSetAttribTag(attr, demand);
