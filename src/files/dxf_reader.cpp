@@ -14,6 +14,9 @@ namespace dvp {
 
 namespace {
 
+// Deeper nesting of block definitions than this is not drawn by CAD programs either.
+constexpr int kMaxBlockNesting = 32;
+
 bool isPaperSpaceName(std::string_view name) {
     return startsWithIgnoreCase(name, "*Paper_Space") || equalsIgnoreCase(name, "$PAPER_SPACE");
 }
@@ -146,6 +149,10 @@ bool DxfReader::read(std::string& error) {
         else
             ok = skipSection();
     }
+    if (!any) {
+        error = name + " geçerli bir DXF dosyası değil.";
+        return false;
+    }
     if (m_tok.failed() || !ok) {
         const std::string what = m_tok.failed() ? m_tok.error() : std::string("beklenmeyen yapı");
         error = name + " bozuk bir DXF dosyası (" + (m_tok.binary() ? "konum " : "satır ") +
@@ -239,7 +246,7 @@ bool DxfReader::readHeader() {
             m_nextFree = g.handle();
         }
     }
-    return false;
+    return !m_tok.failed();
 }
 
 // ---- TABLES -----------------------------------------------------------------------------------
@@ -284,7 +291,7 @@ bool DxfReader::readTables() {
         else if (m_rec.type == "BLOCK_RECORD")
             readBlockRecord(m_rec);
     }
-    return false;
+    return !m_tok.failed();
 }
 
 void DxfReader::readLayer(const DxfRecord& rec) {
@@ -543,7 +550,7 @@ bool DxfReader::readBlocks() {
         }
         entity(m_rec);
     }
-    return false;
+    return !m_tok.failed();  // the end of the data inside the section: reported by read()
 }
 
 uint32_t DxfReader::refIndex(std::string_view decodedName) {
@@ -558,9 +565,10 @@ uint32_t DxfReader::refIndex(std::string_view decodedName) {
 }
 
 void DxfReader::commitBlocks() {
-    if (m_blocksCommitted)
+    // Called at the end of the BLOCKS section, and again at the end for definitions that
+    // came later (a file with its sections out of order).
+    if (m_pending.empty() && m_refNames.empty())
         return;
-    m_blocksCommitted = true;
     // Drop the layout blocks and unusable or duplicate definitions.
     std::vector<PendingBlock> blocks;
     std::unordered_map<std::string, size_t> byName;
@@ -575,7 +583,7 @@ void DxfReader::commitBlocks() {
             continue;
         }
         std::string key = foldName(b.name);
-        if (byName.count(key)) {
+        if (byName.count(key) || m_blockIds.count(key)) {
             m_report.skip("Aynı adlı ikinci blok tanımı");
             continue;
         }
@@ -587,7 +595,8 @@ void DxfReader::commitBlocks() {
     // References to blocks without a definition get an empty definition of that name.
     for (const std::string& ref : m_refNames) {
         const std::string key = foldName(ref);
-        if (byName.count(key) || isModelSpaceName(ref) || isPaperSpaceName(ref))
+        if (byName.count(key) || m_blockIds.count(key) || isModelSpaceName(ref) ||
+            isPaperSpaceName(ref))
             continue;
         PendingBlock b;
         b.name = ref;
@@ -596,12 +605,15 @@ void DxfReader::commitBlocks() {
         blocks.push_back(std::move(b));
         m_report.missingBlocks.push_back(ref);
     }
-    // Each reference's target index.
+    // Each reference's target index (or a definition added before).
     std::vector<size_t> target(m_refNames.size(), SIZE_MAX);
+    std::vector<const std::pair<BlockId, int>*> earlier(m_refNames.size(), nullptr);
     for (size_t r = 0; r < m_refNames.size(); ++r) {
-        auto it = byName.find(foldName(m_refNames[r]));
-        if (it != byName.end())
+        const std::string key = foldName(m_refNames[r]);
+        if (auto it = byName.find(key); it != byName.end())
             target[r] = it->second;
+        else if (auto e = m_blockIds.find(key); e != m_blockIds.end())
+            earlier[r] = &e->second;
     }
     // Add the definitions so that a block comes after the blocks it contains (file order
     // where it allows), without recursion. A cycle of references cannot be drawn; the
@@ -626,17 +638,26 @@ void DxfReader::commitBlocks() {
             ready.push(i);
     std::vector<bool> added(n, false);
     std::vector<BlockId> ids(n);
+    // Nesting depth of each definition: references that would nest blocks deeper than any
+    // real drawing does are dropped, so that nothing walking the blocks goes that deep.
+    std::vector<int> depth(n, 1);
     size_t done = 0;
     auto addOne = [&](size_t i) {
         PendingBlock& pb = blocks[i];
         std::vector<bool> drop(pb.entities.size(), false);
         for (const auto& [entityIndex, ref] : pb.refs) {
             const size_t t = target[ref];
-            if (t == SIZE_MAX || !added[t]) {
-                drop[entityIndex] = true;  // self reference or cycle
+            if (earlier[ref] && earlier[ref]->second < kMaxBlockNesting) {
+                pb.entities[entityIndex].as<InsertGeom>().block = earlier[ref]->first;
+                depth[i] = std::max(depth[i], earlier[ref]->second + 1);
+                continue;
+            }
+            if (t == SIZE_MAX || !added[t] || depth[t] >= kMaxBlockNesting) {
+                drop[entityIndex] = true;  // self reference, cycle, or too deep
                 continue;
             }
             pb.entities[entityIndex].as<InsertGeom>().block = ids[t];
+            depth[i] = std::max(depth[i], depth[t] + 1);
         }
         Block b;
         b.name = pb.name;
@@ -647,7 +668,7 @@ void DxfReader::commitBlocks() {
         b.entities.reserve(pb.entities.size());
         for (size_t k = 0; k < pb.entities.size(); ++k) {
             if (drop[k]) {
-                m_report.skip("Kendini içeren blok başvurusu");
+                m_report.skip("Döngüsel ya da çok derin blok başvurusu");
                 continue;
             }
             b.entities.push_back(std::move(pb.entities[k]));
@@ -679,7 +700,9 @@ void DxfReader::commitBlocks() {
     }
     for (size_t i = 0; i < n; ++i)
         if (ids[i])
-            m_blockIds[foldName(blocks[i].name)] = ids[i];
+            m_blockIds[foldName(blocks[i].name)] = {ids[i], depth[i]};
+    m_refNames.clear();
+    m_refIndex.clear();
 }
 
 BlockId DxfReader::blockForModel(std::string_view rawName) {
@@ -693,14 +716,14 @@ BlockId DxfReader::blockForModel(std::string_view rawName) {
     } else {
         auto it = m_blockIds.find(foldName(name));
         if (it != m_blockIds.end()) {
-            id = it->second;
+            id = it->second.first;
         } else {
             Block b;
             b.name = name;
             b.handle = BlockId(freshHandle());
             id = m_d.addBlock(std::move(b));
             if (id) {
-                m_blockIds[foldName(name)] = id;
+                m_blockIds[foldName(name)] = {id, 1};
                 m_report.missingBlocks.push_back(name);
             }
         }
@@ -728,7 +751,7 @@ bool DxfReader::readEntities() {
         entity(m_rec);
     }
     flushPending();
-    return false;
+    return !m_tok.failed();
 }
 
 bool DxfReader::readObjects() {
@@ -756,7 +779,7 @@ bool DxfReader::readObjects() {
                 m_imageDefs[h] = path;
         }
     }
-    return false;
+    return !m_tok.failed();
 }
 
 // ---- Assembly ------------------------------------------------------------------------------------

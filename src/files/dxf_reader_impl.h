@@ -166,9 +166,9 @@ private:
     PendingBlock* m_currentBlock = nullptr;  // while inside BLOCK ... ENDBLK
     std::vector<std::string> m_refNames;     // decoded names referenced from blocks
     std::unordered_map<std::string, uint32_t> m_refIndex;  // folded name → index
-    std::unordered_map<std::string, BlockId> m_blockIds;   // folded name → block
-    NameMap<BlockId> m_blockCache;                          // raw name → block (model space)
-    bool m_blocksCommitted = false;
+    // Folded name → block and its nesting depth.
+    std::unordered_map<std::string, std::pair<BlockId, int>> m_blockIds;
+    NameMap<BlockId> m_blockCache;  // raw name → block (model space)
 
     // Entities that continue over several records.
     std::optional<Entity> m_insert;  // INSERT waiting for its ATTRIBs

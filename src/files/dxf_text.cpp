@@ -143,7 +143,11 @@ void unescapeInto(std::string_view s, std::string& out) {
 }  // namespace
 
 DxfCodePage dxfCodePageFromName(std::string_view name) {
-    const std::string n = turkishLower(trimBlanks(name));
+    // ASCII lower case: code page names are ASCII ("ANSI_1254" must not become "ansı_1254").
+    std::string n(trimBlanks(name));
+    for (char& c : n)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     if (n.empty())
         return DxfCodePage::Unknown;
     if (n == "ansi_1250")
@@ -206,12 +210,12 @@ bool dxfTextIsPlain(std::string_view text) {
     return true;
 }
 
-std::string dxfEscapeText(std::string_view utf8) {
+std::string dxfEncodeText(std::string_view utf8) {
     if (dxfTextIsPlain(utf8))
         return std::string(utf8);
     static const char* digits = "0123456789ABCDEF";
     std::string out;
-    out.reserve(utf8.size() * 2);
+    out.reserve(utf8.size() + 8);
     size_t pos = 0;
     while (pos < utf8.size()) {
         const char32_t cp = nextCodePoint(utf8, pos);
@@ -219,6 +223,9 @@ std::string dxfEscapeText(std::string_view utf8) {
             out += ' ';
         } else if (cp < 0x80) {
             out += static_cast<char>(cp);
+        } else if (const unsigned char b = unicodeToCp1254(cp); b != 0 && (b >= 0xA0 || cp >= 0x100)) {
+            // A letter of the code page (not one of its unassigned bytes kept as controls).
+            out += static_cast<char>(b);
         } else if (cp > 0xFFFF) {
             out += '?';
         } else {

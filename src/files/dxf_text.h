@@ -11,9 +11,9 @@
 // changed. \U+XXXX escapes become their character; \M+NXXXX escapes (double-byte Asian
 // characters) are left in the text as written.
 //
-// Writing: the program writes R2000 files that declare ANSI_1254 and contain only ASCII:
-// every other character is written as its \U+XXXX escape, which every DXF reader decodes,
-// so the file reads the same whatever code page the reading system assumes.
+// Writing: the program writes R2000 files that declare ANSI_1254 and hold their text in code
+// page 1254 (Turkish letters as single bytes, which every DXF reader decodes through the
+// declared code page); a character the code page lacks is written as its \U+XXXX escape.
 #pragma once
 
 #include <string>
@@ -39,10 +39,11 @@ private:
     DxfCodePage m_cp = DxfCodePage::Unknown;
 };
 
-// UTF-8 → the ASCII form written into R2000 files: characters outside ASCII as \U+XXXX
-// (characters beyond U+FFFF as '?'), control characters as blanks.
-std::string dxfEscapeText(std::string_view utf8);
-// Whether `text` needs escaping at all (fast path for the writer).
+// UTF-8 → the form written into our R2000 files: code page 1254 bytes, \U+XXXX for
+// characters the code page lacks (characters beyond U+FFFF as '?'), control characters as
+// blanks.
+std::string dxfEncodeText(std::string_view utf8);
+// Whether `text` is written unchanged (plain ASCII without control characters).
 bool dxfTextIsPlain(std::string_view text);
 
 }  // namespace dvp

@@ -167,7 +167,7 @@ void DxfWriter::entity(const Entity& e, uint32_t owner) {
                 m_o.real(41, g.width);
                 m_o.integer(71, g.attachment);
                 m_o.integer(72, 1);
-                const std::string escaped = dxfEscapeText(g.text);
+                const std::string escaped = dxfEncodeText(g.text);
                 const auto chunks = mtextChunks(escaped);
                 for (size_t i = 0; i + 1 < chunks.size(); ++i)
                     m_o.str(3, chunks[i]);
@@ -370,7 +370,7 @@ void DxfWriter::xdata(const Entity& e) {
             m_o.str(1002, it.text == "}" ? "}" : "{");
             break;
         case 1005:
-            m_o.str(1005, dxfEscapeText(it.text));
+            m_o.str(1005, dxfEncodeText(it.text));
             break;
         case 1004:
             // A binary chunk holds at most 127 bytes; longer data is written in pieces.

@@ -39,7 +39,7 @@ void DxfOut::utf8(int c, std::string_view value) {
     if (dxfTextIsPlain(value))
         text.append(value);
     else
-        text.append(dxfEscapeText(value));
+        text.append(dxfEncodeText(value));
     text += '\n';
 }
 
