@@ -32,5 +32,7 @@ std::string jsonString(std::string_view text);
 
 int runInfo(int argc, char** argv);
 int runConvert(int argc, char** argv);
+int runCount(int argc, char** argv);   // cmd_count.cpp
+int runNumber(int argc, char** argv);  // cmd_number.cpp
 
 }  // namespace dvp::cli

@@ -19,6 +19,10 @@ const char* kUsage =
     "                   text styles, blocks, entity counts and load report\n"
     "  convert GİRDİ ÇIKTI\n"
     "                   GİRDİ .dvp/.dxf/.dwg, ÇIKTI .dvp/.dxf/.pdf/.png/.jpg (uzantıya göre)\n"
+    "  count DOSYA --board ETİKET [--yes|--no] [--save ÇIKTI]\n"
+    "                   panonun linyelerini sayar / counts a board's circuits\n"
+    "  number DOSYA --line TANITICI\n"
+    "                   hattın linye numarası / the circuit number of a line\n"
     "  --version        sürümü yazar / prints the version\n"
     "  --help           bu yardımı yazar / prints this help\n"
     "\n"
@@ -46,6 +50,10 @@ int main(int argc, char** argv) {
             return dvp::cli::runInfo(argc, argv);
         if (cmd == "convert")
             return dvp::cli::runConvert(argc, argv);
+        if (cmd == "count")
+            return dvp::cli::runCount(argc, argv);
+        if (cmd == "number")
+            return dvp::cli::runNumber(argc, argv);
     } catch (const std::bad_alloc&) {
         std::cout << "MESAJ: Bellek yetmedi.\n";
         return dvp::cli::kExitMessage;

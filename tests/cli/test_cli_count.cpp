@@ -1,0 +1,107 @@
+// devreplan-cli count and number on a drawing written to disk: the printed list and
+// messages, the exit codes, the answer to the reversed-line question and the saved total.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <sys/wait.h>
+
+#include "files/drawing_files.h"
+#include "schedule/count_messages.h"
+#include "topology/fixture_builder.h"
+
+namespace dvp {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CliRun {
+    int exit = -1;
+    std::string out;
+};
+
+CliRun cli(const std::string& args) {
+    const std::string command = std::string(DEVREPLAN_BIN_DIR) + "/devreplan-cli " + args + " 2>/dev/null";
+    CliRun r;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p)
+        return r;
+    std::array<char, 4096> buf;
+    while (size_t n = fread(buf.data(), 1, buf.size(), p))
+        r.out.append(buf.data(), n);
+    const int status = pclose(p);
+    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string hex(EntityId e) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%X", e.value);
+    return buf;
+}
+
+struct CliCount : testing::Test {
+    fs::path dir;
+    EntityId boardLine;
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("dvp_cli_count_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        // A junction box on slot 1 of board AT, and a line drawn from the box out to its socket.
+        fixture::Installation f;
+        const EntityId at = f.board({0, 0}, "AT");
+        const EntityId j = f.junctionBox({22.5, 60});
+        boardLine = f.lineToSlot(f.onFeed(j, {22.5, 0}), at, 1);
+        const EntityId s = f.socket({-30, 60}, "300W");
+        f.line({f.onFeed(j, f.at(s)), f.at(s)});
+        DrawingFiles files;
+        std::string error;
+        ASSERT_TRUE(files.save(f.drawing(), (dir / "plan.dxf").string(), error)) << error;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string path(const char* name) const { return (dir / name).string(); }
+};
+
+TEST_F(CliCount, ReversedLineRepairedWithYesThenCounted) {
+    const std::string question = std::string("MESAJ: ") + countmsg::kReversedQuestion + "\n";
+    CliRun r = cli("count " + path("plan.dxf") + " --board AT");
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_EQ(r.out, question);
+
+    r = cli("count " + path("plan.dxf") + " --board AT --yes --save " + path("fixed.dxf"));
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_EQ(r.out, question);
+
+    r = cli("count " + path("fixed.dxf") + " --board AT --save " + path("counted.dxf"));
+    EXPECT_EQ(r.exit, 0);
+    EXPECT_EQ(r.out, "1 nolu linye 1 adet Priz gücü 300 W\n\nToplamda1 adet Priz ve 0 adet Lamba 300 W\n");
+
+    Drawing d;
+    DrawingFiles files;
+    std::string error;
+    ASSERT_TRUE(files.load(d, path("counted.dxf"), error)) << error;
+    int32_t tag = 0;
+    d.forEachEntity([&](const Entity& e) {
+        if (const auto* ins = e.tryAs<InsertGeom>(); ins && !ins->attributes.empty() &&
+                                                      ins->attributes.front().text.text == "AT")
+            tag = e.tag;
+    });
+    EXPECT_EQ(tag, 300);
+
+    r = cli("number " + path("counted.dxf") + " --line " + hex(boardLine));
+    EXPECT_EQ(r.exit, 0);
+    EXPECT_EQ(r.out, "1\n");
+}
+
+TEST_F(CliCount, UsageAndMissingBoards) {
+    EXPECT_EQ(cli("count " + path("plan.dxf")).exit, 2);
+    EXPECT_EQ(cli("count " + path("plan.dxf") + " --board AT --yes --no").exit, 2);
+    EXPECT_EQ(cli("count " + path("none.dxf") + " --board AT").exit, 2);
+    EXPECT_EQ(cli("number " + path("plan.dxf") + " --line zz").exit, 2);
+    const CliRun r = cli("count " + path("plan.dxf") + " --board NT9");
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_EQ(r.out, "MESAJ: NT9 etiketli pano çizimde bulunamadı.\n");
+}
+
+}  // namespace
+}  // namespace dvp
