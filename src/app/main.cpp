@@ -1,0 +1,116 @@
+// devreplan: the program's window. One optional argument names a drawing to open (.dvp) or a
+// plan to import (.dwg, .dxf). A screenshot mode shows the window (and optionally a context
+// menu, the layer dialog or the print preview) and saves a picture of the screen.
+#include <QApplication>
+#include <QMenu>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "app/drawing_view.h"
+#include "app/layer_dialog.h"
+#include "app/main_window.h"
+#include "app/print_support.h"
+#include "engine/commands/command_processor.h"
+
+namespace {
+
+const char* kUsage =
+    "Kullanım: devreplan [--hosgeldin-yok] [DOSYA]\n"
+    "          devreplan --screenshot RESIM.png [--show menu|layers|preview] [DOSYA]\n";
+
+struct Arguments {
+    QString file;
+    QString screenshot;
+    QString show;
+    bool welcome = true;
+    bool ok = true;
+};
+
+Arguments parse(const QStringList& args) {
+    Arguments a;
+    QStringList rest;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& s = args[i];
+        if (s == "--screenshot" && i + 1 < args.size())
+            a.screenshot = args[++i];
+        else if (s == "--show" && i + 1 < args.size())
+            a.show = args[++i];
+        else if (s == "--hosgeldin-yok" || s == "--no-welcome")
+            a.welcome = false;
+        else if (s == "--help" || s == "-h")
+            a.ok = false;
+        else
+            rest << s;
+    }
+    // A path with blanks given without quotes arrives in pieces.
+    a.file = rest.join(' ');
+    if (!a.screenshot.isEmpty())
+        a.welcome = false;
+    if (qEnvironmentVariableIsSet("DEVREPLAN_NO_WELCOME"))
+        a.welcome = false;
+    return a;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Devreplan");
+    const Arguments args = parse(QApplication::arguments());
+    if (!args.ok) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    dvp::app::MainWindowOptions options;
+    options.commandLine = args.file;
+    options.showWelcome = args.welcome;
+    options.ownerText = qEnvironmentVariable("DEVREPLAN_OWNER").toStdString();
+    auto window = std::make_unique<dvp::app::MainWindow>(options);
+    window->show();
+
+    if (!args.screenshot.isEmpty()) {
+        dvp::app::MainWindow* w = window.get();
+        const QString out = args.screenshot;
+        const QString show = args.show;
+        // After the drawing is open and painted: what was asked for, then the picture.
+        QTimer::singleShot(1500, w, [w, show] {
+            w->cadView().cadZoomExtents();
+            if (show == "menu") {
+                auto* menu = new QMenu(w);
+                for (const dvp::MenuEntry& e : w->processor().contextMenu()) {
+                    if (e.action == dvp::MenuEntry::Action::Separator)
+                        menu->addSeparator();
+                    else
+                        menu->addAction(QString::fromStdString(e.text));
+                }
+                const QPoint centre(w->view()->width() / 2, w->view()->height() / 2);
+                menu->popup(w->view()->mapToGlobal(centre));
+            } else if (show == "layers") {
+                auto* dlg = new dvp::app::LayerDialog(w->cadView(), w->ui(), nullptr, w);
+                dlg->setAttribute(Qt::WA_DeleteOnClose);
+                dlg->show();
+            } else if (show == "preview") {
+                static QPrinter printer(QPrinter::HighResolution);
+                printer.setPageOrientation(QPageLayout::Landscape);
+                auto* pv = new dvp::app::PrintPreview(w->cadView(), printer, w->printSettings(), w);
+                pv->dialog()->show();
+            }
+        });
+        QTimer::singleShot(3500, w, [out] {
+            QScreen* screen = QGuiApplication::primaryScreen();
+            const bool saved = screen && screen->grabWindow(0).save(out);
+            std::fprintf(saved ? stdout : stderr, "%s: %s\n", saved ? "Kaydedildi" : "Kaydedilemedi",
+                         out.toLocal8Bit().constData());
+            QCoreApplication::exit(saved ? 0 : 1);
+        });
+    }
+    const int rc = app.exec();
+    window.reset();
+    return rc;
+}

@@ -1,0 +1,427 @@
+// The main window: layout, caption, the router's window side, closing and the command-line
+// file.
+#include "app/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QMenu>
+#include <QPrinter>
+#include <QTimer>
+#include <QToolButton>
+
+#include "app/command_line.h"
+#include "app/drawing_view.h"
+#include "app/electrical_toolbar.h"
+#include "app/layer_strip.h"
+#include "app/status_panel.h"
+#include "app/tool_toggles.h"
+#include "engine/commands/command_names.h"
+#include "engine/commands/command_processor.h"
+#include "engine/text_case.h"
+#include "engine/transfer.h"
+#include "files/drawing_files.h"
+#include "files/file_commands.h"
+
+namespace dvp::app {
+
+namespace {
+
+// Height of the top frame: with the menu bar above it, the view starts 52 pixels below the
+// top of the window's client area, as the program has always placed it.
+constexpr int kTopFrameHeight = 52;
+
+// The tool toggles the right button in the view releases, in the order they are tested.
+const char* const kReleasedTools[] = {"priz",   "kalem", "ittir",  "sec",    "oztasi",  "zayif",
+                                      "Pano",   "baski", "lamba",  "Anahtar", "Aplik",  "buat",
+                                      "fillet", "kesit", "kir",    "linyenum", "teklicokluhat"};
+
+}  // namespace
+
+MainWindow::MainWindow(MainWindowOptions options)
+    : m_options(std::move(options)),
+      m_paths(m_options.dataPaths
+                  ? *m_options.dataPaths
+                  : DataPaths::fromEnvironment(QCoreApplication::applicationDirPath().toStdString() +
+                                               "/../share/devreplan/data")),
+      m_ui(this) {
+    setObjectName("yeni");
+    m_ui.setAnswerer(m_options.answerer);
+    m_state.ownerText = m_options.ownerText;
+    m_clipboard = std::make_unique<Clipboard>();
+    m_router = std::make_unique<EventRouter>(m_cad, m_state, m_ui, *this);
+    m_processor = std::make_unique<CommandProcessor>(m_cad, &m_ui, m_clipboard.get());
+    m_toggles = new ToolToggles(this);
+
+    buildLayout();
+    buildTopFrame();
+    buildMenus();
+    connectWidgets();
+    if (m_options.fileCommands)
+        installFileCommands();
+    startUp();
+    updateCommandAvailability();
+    refreshCaption();
+    refreshPrompt();
+}
+
+MainWindow::~MainWindow() {
+    // The view observes the drawing; it goes before the drawing does.
+    delete m_view;
+    m_view = nullptr;
+    m_cad.setEventSink(nullptr);
+}
+
+void MainWindow::buildLayout() {
+    auto* central = new QWidget(this);
+    auto* grid = new QGridLayout(central);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+
+    m_topFrame = new QFrame(central);
+    m_topFrame->setObjectName("arac2");
+    m_topFrame->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+    m_topFrame->setFixedHeight(kTopFrameHeight);
+    // Invisible until the first resize, as the window has always built itself.
+    m_topFrame->setVisible(false);
+    grid->addWidget(m_topFrame, 0, 0, 1, 2);
+
+    m_toolbar = new ElectricalToolbar(central);
+    m_toolbarColumn = new ToolbarColumn(m_toolbar, central);
+    grid->addWidget(m_toolbarColumn, 1, 0);
+
+    m_view = new DrawingView(m_cad, *m_processor, central);
+    grid->addWidget(m_view, 1, 1);
+    grid->setRowStretch(1, 1);
+    grid->setColumnStretch(1, 1);
+
+    m_commandLine = new CommandLine(central);
+    grid->addWidget(m_commandLine, 2, 0, 1, 2);
+    m_status = new StatusPanel(central);
+    grid->addWidget(m_status, 3, 0, 1, 2);
+    setCentralWidget(central);
+
+    // The spare toggle `yedek` lies outside the frame's visible width: setting it down
+    // releases the electrical tools, and it is never a tool itself.
+    ToolToggleButton* spare =
+        m_toggles->add(ToolToggles::kSpare, m_toolbar, QIcon(), QString::fromUtf8("Özel Seçme"));
+    spare->setGeometry(ElectricalToolbar::kWidth + 10, 0, 1, 1);
+    spare->hide();
+    resize(1280, 860);
+}
+
+void MainWindow::connectWidgets() {
+    m_view->onTypedText = [this](const QString& t) { m_commandLine->typeInto(t); };
+    m_view->onInputHandled = [this] {
+        refreshPrompt();
+        syncModeLabels();
+    };
+    m_view->onContextMenu = [this](QPoint at) {
+        QMenu menu(this);
+        menu.setObjectName("baglamMenusu");
+        for (const MenuEntry& entry : m_processor->contextMenu()) {
+            if (entry.action == MenuEntry::Action::Separator) {
+                menu.addSeparator();
+                continue;
+            }
+            QAction* a = menu.addAction(QString::fromStdString(entry.text));
+            connect(a, &QAction::triggered, this, [this, entry] {
+                if (entry.action == MenuEntry::Action::Gui)
+                    runGuiAction(entry.argument);
+                else
+                    m_processor->runMenuEntry(entry);
+                refreshPrompt();
+                m_view->update();
+            });
+        }
+        menu.exec(at);
+    };
+    // A press while a pending point action waits for it belongs to the window alone.
+    m_view->pressFilter = [this](Point world, int button) {
+        if (m_state.pendingPointAction.empty() ||
+            (button != dvp::button::Left && button != dvp::button::Right))
+            return false;
+        if (!m_router->hasPointAction(m_state.pendingPointAction))
+            return false;
+        EngineEvent e;
+        e.type = EventType::MouseDown;
+        e.button = button;
+        e.world = world;
+        const Point win = m_cad.view().worldToScreen(world);
+        e.winX = static_cast<int>(win.x);
+        e.winY = static_cast<int>(win.y);
+        m_cad.emit(e);
+        return m_router->consumed();
+    };
+    connect(m_view, &DrawingView::focusEntered, this, [this] { refreshCaption(); });
+    connect(m_commandLine, &CommandLine::entered, this, [this](const QString& text) {
+        m_processor->submit(text.toStdString());
+        refreshPrompt();
+        syncModeLabels();
+        m_view->update();
+    });
+    connect(m_commandLine, &CommandLine::escapePressed, this, [this] {
+        m_processor->escape();
+        refreshPrompt();
+        m_view->update();
+        m_view->setFocus();
+    });
+    connect(m_status, &StatusPanel::modeLeftClicked, this,
+            [this](DrawingMode m) { modeLabelClicked(static_cast<int>(m)); });
+    connect(m_status, &StatusPanel::modeRightClicked, this,
+            [this](DrawingMode m) { modeLabelRightClicked(static_cast<int>(m)); });
+    connect(m_layerStrip, &LayerStrip::visibilityClicked, this, [this] { layerVisibilityClicked(); });
+    connect(m_layerStrip, &LayerStrip::lockClicked, this, [this] { layerLockClicked(); });
+    connect(m_layerStrip, &LayerStrip::layerButtonClicked, this, [this] { openLayerDialog(); });
+    m_ui.onCaption = [this](const std::string& text) { showCaption(text); };
+    m_ui.onStatus = [this](const std::string& text) {
+        m_status->setInformation(QString::fromStdString(text));
+    };
+    m_ui.onPickPoint = [this](const std::string& prompt) -> std::optional<Point> {
+        std::optional<Point> picked;
+        QEventLoop loop;
+        m_commandLine->setPrompt(QString::fromStdString(prompt));
+        m_view->onPointPicked = [&](Point p) {
+            picked = p;
+            loop.quit();
+        };
+        m_view->onPointCancelled = [&] { loop.quit(); };
+        m_view->setFocus();
+        loop.exec();
+        m_view->onPointPicked = nullptr;
+        m_view->onPointCancelled = nullptr;
+        refreshPrompt();
+        return picked;
+    };
+}
+
+QAction* MainWindow::menuAction(const QString& name) const {
+    auto it = m_actions.find(name);
+    return it == m_actions.end() ? nullptr : it->second;
+}
+
+QToolButton* MainWindow::frameButton(const QString& name) const {
+    auto it = m_frameButtons.find(name);
+    return it == m_frameButtons.end() ? nullptr : it->second;
+}
+
+// ---- Caption, prompt, toolbar ----------------------------------------------------------------
+
+void MainWindow::refreshCaption() { setWindowTitle(QString::fromStdString(m_state.caption())); }
+
+void MainWindow::showCaption(const std::string& text) {
+    setWindowTitle(QString::fromStdString(text));
+}
+
+void MainWindow::setDrawingPath(const std::string& path) {
+    m_state.drawingPath = path;
+    m_cad.setFileName(path);
+    refreshCaption();
+}
+
+void MainWindow::setToolbarExpanded(bool expanded) {
+    m_state.toolbarWidth = expanded ? kToolbarExpanded : kToolbarCollapsed;
+    m_toolbar->setExtent(m_state.toolbarWidth);
+}
+
+void MainWindow::refreshPrompt() {
+    m_commandLine->setPrompt(QString::fromStdString(m_processor->prompt()));
+    // New lines of the engine's history go to the command line's history.
+    const auto& lines = m_processor->history();
+    if (m_historyShown > lines.size())
+        m_historyShown = 0;
+    if (m_historyShown == lines.size() && !lines.empty() && lines.back() != m_lastHistoryLine) {
+        // The engine keeps a bounded history and drops its oldest lines: continue after the
+        // last line shown.
+        m_historyShown = 0;
+        for (size_t i = lines.size(); i-- > 0;)
+            if (lines[i] == m_lastHistoryLine) {
+                m_historyShown = i + 1;
+                break;
+            }
+    }
+    for (; m_historyShown < lines.size(); ++m_historyShown)
+        m_commandLine->appendHistory(QString::fromStdString(lines[m_historyShown]));
+    if (!lines.empty())
+        m_lastHistoryLine = lines.back();
+}
+
+void MainWindow::drawingReplaced() {
+    m_view->drawingReplaced();
+    refreshLayerStrip();
+    refreshCaption();
+}
+
+void MainWindow::runEngineCommand(const char* name, bool releaseElectricalTools) {
+    if (releaseElectricalTools)
+        m_toggles->pressSpare();
+    m_processor->runCommand(name);
+    refreshPrompt();
+    m_view->update();
+    m_view->setFocus();
+}
+
+void MainWindow::sendKey(int key, int flags) {
+    m_processor->keyDown(key, flags);
+    syncModeLabels();
+    refreshPrompt();
+    m_view->update();
+}
+
+// ---- RouterHost ----------------------------------------------------------------------------------
+
+void MainWindow::showCoordinates(Point world) {
+    m_status->setCoordinates(world.x, world.y);
+    m_status->setInformation({});
+}
+
+void MainWindow::releaseTools() {
+    for (const char* name : kReleasedTools) {
+        if (!m_toggles->isDown(name))
+            continue;
+        m_cad.cadCancelCommand();
+        if (std::string_view(name) == "kalem" && m_cad.cadSelectedCount() > 0) {
+            // The pen first gives up its selection; the next right press releases it.
+            m_cad.cadUnselectAll();
+            m_cad.cadRedraw();
+            continue;
+        }
+        m_toggles->setDown(name, false);
+    }
+}
+
+void MainWindow::syncModeLabels() {
+    const ModeState s = m_processor->modes();
+    m_status->setModeOn(DrawingMode::ObjectSnap, s.objectSnap);
+    m_status->setModeOn(DrawingMode::Grid, s.grid);
+    m_status->setModeOn(DrawingMode::SnapToGrid, s.snapToGrid);
+    m_status->setModeOn(DrawingMode::Polar, s.polar);
+}
+
+void MainWindow::setToolFramesEnabled(bool enabled) {
+    m_state.toolFramesEnabled = enabled;
+    m_topFrame->setEnabled(enabled);
+    m_toolbar->setEnabled(enabled);
+}
+
+void MainWindow::setCrosshair(bool on) {
+    m_cad.cadSetParam("crosshair", on ? 1 : 0);
+    m_view->update();
+}
+
+bool MainWindow::crosshair() const { return m_cad.settings().crosshair; }
+
+void MainWindow::raiseToolWindows() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible() &&
+            (w->objectName() == "Layer" || w->objectName() == "kapak"))
+            w->raise();
+}
+
+void MainWindow::repaintView() {
+    if (m_view) {
+        m_view->invalidate();
+        refreshPrompt();
+    }
+}
+
+void MainWindow::selectionChanged() {
+    if (m_view)
+        m_view->update();
+}
+
+std::string MainWindow::activeTool() const { return m_toggles->activeTool().toStdString(); }
+
+// ---- Closing and resizing -------------------------------------------------------------------------
+
+std::string MainWindow::closeQuestion(const std::string& path) {
+    return "Değişiklikler " + path + " dosyasına Kaydedilsin mi ?";
+}
+
+bool MainWindow::confirmClose() {
+    if (!m_cad.cadIsModified())
+        return true;
+    m_cad.cadRedraw();
+    const Answer a = m_ui.message(closeQuestion(m_state.drawingPath), kProgramName,
+                                  Buttons::YesNoCancel, Icon::Question, Answer::No);
+    m_cad.cadCancelCommand();
+    if (a == Answer::Cancel)
+        return false;
+    if (a == Answer::Yes) {
+        // A save that was cancelled or failed keeps the window open: closing then would lose
+        // the changes the user has just asked to keep.
+        if (!m_docs.saveDrawing || !m_docs.saveDrawing())
+            return false;
+    }
+    return true;
+}
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+    if (m_closing) {
+        e->accept();
+        return;
+    }
+    if (!confirmClose()) {
+        e->ignore();
+        return;
+    }
+    m_closing = true;
+    // Every other window of the program closes with the main window.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible())
+            w->close();
+    e->accept();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    if (width() <= 0 || height() <= 0)
+        return;
+    if (m_state.commandLineOpenPending) {
+        // Opened after the resize has finished, so that the window is on the screen first.
+        QMetaObject::invokeMethod(this, [this] { openCommandLineFile(); }, Qt::QueuedConnection);
+    }
+    if (!m_topFrame->isVisible()) {
+        m_topFrame->setVisible(true);
+        m_status->setFocus();
+        m_view->setFocus();
+    }
+}
+
+bool MainWindow::openCommandLineFile() {
+    if (!m_state.commandLineOpenPending)
+        return false;
+    m_state.commandLineOpenPending = false;
+    QString path = m_options.commandLine.trimmed();
+    if (path.isEmpty())
+        return false;
+    if (path.size() >= 2 && path.startsWith('"') && path.endsWith('"'))
+        path = path.mid(1, path.size() - 2);
+    const int dot = path.lastIndexOf('.');
+    const std::string ext = dot < 0 ? std::string() : path.mid(dot + 1).toStdString();
+    const std::string file = path.toStdString();
+    bool ran = false;
+    if (equalsIgnoreCase(ext, "dvp")) {
+        if (m_docs.dsacdvp) {
+            m_docs.dsacdvp(file);
+            ran = true;
+        }
+    } else if (equalsIgnoreCase(ext, "dwg") || equalsIgnoreCase(ext, "dxf")) {
+        if (m_docs.dsacdwg) {
+            m_docs.dsacdwg(file);
+            ran = true;
+        }
+    }
+    m_status->setFocus();
+    m_view->setFocus();
+    return ran;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
+    return QMainWindow::eventFilter(watched, e);
+}
+
+}  // namespace dvp::app

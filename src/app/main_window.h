@@ -1,0 +1,219 @@
+// The main window `yeni`: the drawing view `cadView` with the hidden scratch drawing
+// `cadScratch`, the menu bar, the top frame `arac2` (file, edit, draw and view buttons and
+// the current-layer strip), the electrical toolbar `araclar`, the command line and the
+// status bar `Picture1`. It owns the shared program state and routes the view's engine
+// events to the active tool. It lives for the whole run.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/document_commands.h"
+#include "app/event_router.h"
+#include "app/print_support.h"
+#include "app/qt_interaction.h"
+#include "engine/cad.h"
+#include "model/data_paths.h"
+#include "model/program_state.h"
+
+class QAction;
+class QFrame;
+class QMenu;
+class QPrinter;
+class QToolButton;
+
+namespace dvp {
+class CommandProcessor;
+class DrawingFiles;
+struct Clipboard;
+struct FileCommandHooks;
+}
+
+namespace dvp::app {
+
+class CommandLine;
+class DrawingView;
+class ElectricalToolbar;
+class LayerStrip;
+class StatusPanel;
+class ToolToggles;
+
+struct MainWindowOptions {
+    // The command line: one path, possibly in double quotes; empty for none.
+    QString commandLine;
+    // The welcome window; tests and the screenshot mode go without it.
+    bool showWelcome = true;
+    // Modal questions answered by this Interaction instead of dialogs (tests).
+    Interaction* answerer = nullptr;
+    // The data folders; by default from the environment.
+    std::optional<DataPaths> dataPaths;
+    // The installation owner shown in the caption.
+    std::string ownerText;
+    // Fill the document commands with the file subsystem's commands (tests may set their own).
+    bool fileCommands = true;
+};
+
+class MainWindow : public QMainWindow, public RouterHost {
+    Q_OBJECT
+public:
+    explicit MainWindow(MainWindowOptions options = {});
+    ~MainWindow() override;
+
+    // ---- What the tools and commands of the program reach ----
+    Cad& cadView() { return m_cad; }
+    Cad& cadScratch() { return m_scratch; }
+    ProgramState& state() { return m_state; }
+    Interaction& ui() { return m_ui; }
+    QtInteraction& qtInteraction() { return m_ui; }
+    EventRouter& router() { return *m_router; }
+    CommandProcessor& processor() { return *m_processor; }
+    Clipboard& clipboard() { return *m_clipboard; }
+    DocumentCommands& documents() { return m_docs; }
+    const DataPaths& dataPaths() const { return m_paths; }
+    DrawingView* view() const { return m_view; }
+    CommandLine* commandLine() const { return m_commandLine; }
+    StatusPanel* statusPanel() const { return m_status; }
+    ElectricalToolbar* electricalToolbar() const { return m_toolbar; }
+    QFrame* topFrame() const { return m_topFrame; }
+    ToolToggles& toggles() { return *m_toggles; }
+    LayerStrip* layerStrip() const { return m_layerStrip; }
+    // A menu entry by its name ("mnukaydet"); nullptr when there is none.
+    QAction* menuAction(const QString& name) const;
+    // A button of the top frame by its name ("kaydet").
+    QToolButton* frameButton(const QString& name) const;
+    // Gives a menu entry its command and enables it (the program's later parts use this for
+    // the entries of their commands).
+    void bindMenuAction(const QString& name, std::function<void()> handler);
+    // Re-enables the entries and buttons whose command became available.
+    void updateCommandAvailability();
+
+    // ---- The main window's own operations ----
+    // The caption "Devreplan (" + owner + ") " + path.
+    void refreshCaption() override;
+    // The path of the current drawing (`kutu`'s file name); empty for an unsaved drawing.
+    void setDrawingPath(const std::string& path);
+    // The electrical toolbar: 12 pixels collapsed, 800 expanded.
+    void setToolbarExpanded(bool expanded);
+    // Shows the current layer in the strip.
+    void refreshLayerStrip();
+    // The command-line file: "dvp" opens it, "dwg"/"dxf" imports it, other extensions are
+    // ignored. True when a command ran. Done once, at the first resize after start-up.
+    bool openCommandLineFile();
+    // Closing: the save question when the drawing has unsaved changes; true when the window
+    // may close.
+    bool confirmClose();
+    // Redraws the view after the drawing was replaced (zoom to the drawing, caches dropped).
+    void drawingReplaced();
+    // Runs an engine command by name, first releasing the electrical tools (`yedek`).
+    void runEngineCommand(const char* name, bool releaseElectricalTools = true);
+    // Sends an engine key-down event as the view does (F3, Delete, ...).
+    void sendKey(int key, int flags = 0);
+    // Printing: the print dialog, the print preview, and PDF through the printer's page.
+    void printDrawing();
+    void printPreview();
+    void printToPdf();
+    // Writes the drawing to a PDF file with the current print settings; false (with the
+    // program's message) when the file cannot be written.
+    bool writePdf(const std::string& path);
+    PrintSettings& printSettings() { return m_printSettings; }
+
+    // ---- RouterHost ----
+    void showCaption(const std::string& text) override;
+    void showCoordinates(Point world) override;
+    void releaseTools() override;
+    void syncModeLabels() override;
+    void setToolFramesEnabled(bool enabled) override;
+    void setCrosshair(bool on) override;
+    bool crosshair() const override;
+    void raiseToolWindows() override;
+    void repaintView() override;
+    void selectionChanged() override;
+    std::string activeTool() const override;
+
+    // The close question.
+    static std::string closeQuestion(const std::string& path);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    // main_window.cpp
+    void buildLayout();
+    void connectWidgets();
+    void refreshPrompt();
+    // main_window_menus.cpp
+    void buildMenus();
+    void buildTopFrame();
+    QAction* addEntry(QMenu* menu, const char* name, const char* caption,
+                      std::function<void()> handler, const QKeySequence& shortcut = {});
+    QToolButton* addFrameButton(const char* name, const char* icon, const char* toolTip,
+                                std::function<void()> handler, bool focusRoundTrip = false);
+    // main_window_startup.cpp
+    void startUp();
+    void applyStandardTextStyle();
+    // main_window_files.cpp: the file subsystem's commands in the document slots
+    void installFileCommands();
+    // Shows what a file command changed in the shared state.
+    void followState();
+    void applyEngineStrings();
+    // main_window_view.cpp: the view, mode and settings commands
+    void modeLabelClicked(int mode);
+    void modeLabelRightClicked(int mode);
+    void toggleBackground();
+    void toggleGrips();
+    void layerVisibilityClicked();
+    void layerLockClicked();
+    void openLayerDialog();
+    void openTextStyleDialog();
+    void openLinetypeDialog();
+    void openDraftingSettings(int page);
+    void openOptionsDialog();
+    void openPropertiesDialog();
+    void runGuiAction(const std::string& action);
+    void showHelp();
+    // main_window_print.cpp
+    QPrinter& printer();
+    bool askPrintSettings();
+    void printerSetup();
+    void showPrinterQuality();
+
+    MainWindowOptions m_options;
+    DataPaths m_paths;
+    Cad m_cad;
+    Cad m_scratch;
+    ProgramState m_state;
+    QtInteraction m_ui;
+    std::unique_ptr<Clipboard> m_clipboard;
+    std::unique_ptr<EventRouter> m_router;
+    std::unique_ptr<CommandProcessor> m_processor;
+    std::unique_ptr<DrawingFiles> m_files;
+    std::unique_ptr<FileCommandHooks> m_fileHooks;
+    DocumentCommands m_docs;
+
+    DrawingView* m_view = nullptr;
+    CommandLine* m_commandLine = nullptr;
+    StatusPanel* m_status = nullptr;
+    ElectricalToolbar* m_toolbar = nullptr;
+    QWidget* m_toolbarColumn = nullptr;
+    QFrame* m_topFrame = nullptr;
+    LayerStrip* m_layerStrip = nullptr;
+    ToolToggles* m_toggles = nullptr;
+    std::unique_ptr<QPrinter> m_printer;
+    PrintSettings m_printSettings;
+    std::map<QString, QAction*> m_actions;
+    std::map<QString, QToolButton*> m_frameButtons;
+    // Entries enabled only while their condition holds (a document command is available).
+    std::map<QString, std::function<bool()>> m_availability;
+    size_t m_historyShown = 0;  // lines of the engine's history already in the command line
+    std::string m_lastHistoryLine;
+    bool m_closing = false;
+};
+
+}  // namespace dvp::app

@@ -1,0 +1,195 @@
+// The main window's view and settings commands: the mode labels, background, grips, the
+// current-layer strip, the engine dialogs and help.
+#include <QAction>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <filesystem>
+
+#include "app/drafting_settings_dialog.h"
+#include "app/drawing_view.h"
+#include "app/layer_dialog.h"
+#include "app/layer_strip.h"
+#include "app/linetype_dialog.h"
+#include "app/main_window.h"
+#include "app/options_dialog.h"
+#include "app/properties_dialog.h"
+#include "app/status_panel.h"
+#include "app/text_style_dialog.h"
+#include "engine/commands/command_processor.h"
+#include "engine/commands/context_menu.h"
+
+namespace dvp::app {
+
+// ---- Status labels -----------------------------------------------------------------------------
+
+void MainWindow::modeLabelClicked(int mode) {
+    switch (static_cast<DrawingMode>(mode)) {
+    case DrawingMode::ObjectSnap:
+        // With no snap mode chosen, the modes are chosen first.
+        if (m_processor->drawingAids().snapModes == 0)
+            openDraftingSettings(DraftingSettingsDialog::ObjectSnapPage);
+        m_processor->toggleObjectSnap();
+        break;
+    case DrawingMode::Grid: m_processor->toggleGrid(); break;
+    case DrawingMode::SnapToGrid: m_processor->toggleSnapToGrid(); break;
+    case DrawingMode::Polar: m_processor->togglePolar(); break;
+    }
+    syncModeLabels();
+    m_view->update();
+}
+
+void MainWindow::modeLabelRightClicked(int mode) {
+    switch (static_cast<DrawingMode>(mode)) {
+    case DrawingMode::ObjectSnap: openDraftingSettings(DraftingSettingsDialog::ObjectSnapPage); break;
+    case DrawingMode::Grid: openDraftingSettings(DraftingSettingsDialog::GridPage); break;
+    case DrawingMode::Polar: openDraftingSettings(DraftingSettingsDialog::PolarPage); break;
+    case DrawingMode::SnapToGrid: break;  // it has no settings of its own
+    }
+}
+
+// ---- Background and grips ------------------------------------------------------------------------
+
+void MainWindow::toggleBackground() {
+    QAction* a = menuAction("mnuzeminbey");
+    const bool toWhite = a->text() == QString::fromUtf8("Zemin Beyaz");
+    m_cad.cadSetBackground(toWhite);
+    a->setText(QString::fromUtf8(toWhite ? "Zemin Siyah" : "Zemin Beyaz"));
+    m_view->invalidate();
+}
+
+void MainWindow::toggleGrips() {
+    const bool on = menuAction("mnugrip")->isChecked();
+    m_processor->setGrips(on);
+    m_view->update();
+}
+
+// ---- Current-layer strip ----------------------------------------------------------------------
+
+void MainWindow::refreshLayerStrip() {
+    const Layer* l = m_cad.drawing().layer(m_cad.drawing().currentLayer());
+    if (l)
+        m_layerStrip->showLayer(*l);
+}
+
+namespace {
+void afterStripChange(MainWindow& w, const std::string& name) {
+    if (name == "metin")
+        w.view()->drawingReplaced();
+    else
+        w.view()->invalidate();
+    w.refreshLayerStrip();
+    w.view()->setFocus();
+}
+}  // namespace
+
+void MainWindow::layerVisibilityClicked() {
+    const std::string name = m_layerStrip->layerName().toStdString();
+    const LayerId id = m_cad.cadLayerId(name);
+    if (!id)
+        return;
+    m_cad.drawing().modifyLayer(id, [](Layer& l) { l.hidden = !l.hidden; });
+    afterStripChange(*this, name);
+}
+
+void MainWindow::layerLockClicked() {
+    const std::string name = m_layerStrip->layerName().toStdString();
+    const LayerId id = m_cad.cadLayerId(name);
+    if (!id)
+        return;
+    m_cad.drawing().modifyLayer(id, [](Layer& l) { l.locked = !l.locked; });
+    if (m_cad.drawing().layer(id)->locked && m_cad.cadSelectedCount() > 0) {
+        m_cad.cadUnselectAll();
+        m_cad.emit({EventType::SelectionChanged});
+    }
+    afterStripChange(*this, name);
+}
+
+// ---- Engine dialogs ---------------------------------------------------------------------------
+
+void MainWindow::openLayerDialog() {
+    LayerDialog dlg(m_cad, m_ui, [this] { openLinetypeDialog(); }, this);
+    dlg.exec();
+    refreshLayerStrip();
+    m_view->invalidate();
+}
+
+void MainWindow::openTextStyleDialog() {
+    TextStyleDialog dlg(m_cad, m_ui, this);
+    dlg.exec();
+    m_view->invalidate();
+}
+
+void MainWindow::openLinetypeDialog() {
+    LinetypeDialog dlg(m_cad, m_ui, m_paths.programFile(kLinetypeFile).string(), this);
+    dlg.exec();
+    m_view->invalidate();
+}
+
+void MainWindow::openDraftingSettings(int page) {
+    DraftingSettingsDialog dlg(m_processor->drawingAids(), this);
+    dlg.showPage(page);
+    if (dlg.exec() == QDialog::Accepted) {
+        m_processor->setDrawingAids(dlg.aids());
+        syncModeLabels();
+        m_view->update();
+    }
+}
+
+void MainWindow::openOptionsDialog() {
+    ViewOptions o;
+    o.whiteBackground = m_cad.settings().whiteBackground;
+    o.crosshair = m_cad.settings().crosshair;
+    o.grips = m_cad.settings().grips;
+    o.pickBox = m_view->pickBox();
+    o.showLineWeights = m_view->showLineWeights();
+    OptionsDialog dlg(o, this);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    const ViewOptions n = dlg.options();
+    if (n.whiteBackground != o.whiteBackground)
+        toggleBackground();
+    if (n.grips != o.grips) {
+        menuAction("mnugrip")->setChecked(n.grips);
+        toggleGrips();
+    }
+    m_cad.cadSetParam("crosshair", n.crosshair ? 1 : 0);
+    m_view->setPickBox(n.pickBox);
+    m_processor->setPickAperturePixels(n.pickBox);
+    m_view->setShowLineWeights(n.showLineWeights);
+    m_view->invalidate();
+}
+
+void MainWindow::openPropertiesDialog() {
+    PropertiesDialog dlg(m_cad, m_ui, this);
+    dlg.exec();
+    refreshLayerStrip();
+    m_view->invalidate();
+}
+
+void MainWindow::runGuiAction(const std::string& action) {
+    if (action == guiaction::Properties)
+        openPropertiesDialog();
+    else if (action == guiaction::DrawingAids)
+        openDraftingSettings(DraftingSettingsDialog::ObjectSnapPage);
+    else if (action == guiaction::Options)
+        openOptionsDialog();
+    else if (action == guiaction::Print)
+        printDrawing();
+}
+
+// ---- Help ----------------------------------------------------------------------------------------
+
+void MainWindow::showHelp() {
+    // The help file of the program folder, opened with the desktop's viewer for its type.
+    const std::filesystem::path help = m_paths.programFile("Devreplan.chm");
+    std::error_code ec;
+    if (!std::filesystem::exists(help, ec)) {
+        m_ui.message("Yardım dosyası bulunamadı: " + help.string());
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(help.string())));
+}
+
+}  // namespace dvp::app

@@ -1,0 +1,58 @@
+// The Interaction of the workbench: message boxes, input boxes and file dialogs with Qt, in
+// Turkish; caption, status and progress go to the main window. A test can hand the modal
+// questions to another Interaction (scripted answers) while the window keeps its caption.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+#include "engine/interaction.h"
+
+class QWidget;
+
+namespace dvp::app {
+
+// "dvp Dosyaları|*.dvp||" → {"dvp Dosyaları (*.dvp)"}; "Dwg|*.dwg;*.dxf" → {"Dwg (*.dwg *.dxf)"}.
+QStringList qtFileFilters(const std::string& filter);
+// The extensions of one converted filter entry, without dots ("dwg", "dxf").
+QStringList filterExtensions(const QString& qtFilter);
+
+class QtInteraction : public Interaction {
+public:
+    explicit QtInteraction(QWidget* parent) : m_parent(parent) {}
+
+    // Modal questions go to `answers` when set (tests), else to Qt dialogs.
+    void setAnswerer(Interaction* answers) { m_answers = answers; }
+    Interaction* answerer() const { return m_answers; }
+
+    // Where the window shows captions and status texts, and how a point is picked in the view.
+    std::function<void(const std::string&)> onCaption;
+    std::function<void(const std::string&)> onStatus;
+    std::function<std::optional<Point>(const std::string&)> onPickPoint;
+
+    Answer message(const std::string& text, const std::string& title = {},
+                   Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
+                   Answer defaultAnswer = Answer::Ok) override;
+    std::optional<std::string> input(const std::string& prompt, const std::string& title = {},
+                                     const std::string& defaultText = {}) override;
+    std::optional<Point> pickPoint(const std::string& prompt) override;
+    std::optional<std::string> openFile(const std::string& title, const std::string& filter,
+                                        const std::string& initialPath, int filterIndex) override;
+    std::optional<std::string> saveFile(const std::string& title, const std::string& filter,
+                                        const std::string& initialPath,
+                                        const std::string& defaultExtension) override;
+    void setCaption(const std::string& text) override;
+    void setStatus(const std::string& text) override;
+    void progress(const std::string& text, int percent) override;
+
+private:
+    QWidget* m_parent;
+    Interaction* m_answers = nullptr;
+};
+
+// Title of message boxes that are given none: the program's name, as every window of it shows.
+inline constexpr const char* kProgramName = "Devreplan";
+
+}  // namespace dvp::app
