@@ -43,7 +43,8 @@ FramePainter::FramePainter(const Drawing& drawing, QPainter& painter, const View
       m_caches(caches),
       m_stats(stats),
       m_stroker(painter, QRectF(-kClipMargin, -kClipMargin, view.width() + 2 * kClipMargin,
-                                view.height() + 2 * kClipMargin)),
+                                view.height() + 2 * kClipMargin),
+                 options.pixelsPerMm <= 0),
       m_viewXf(viewAffine(view)),
       m_viewScale(view.scale()) {
     for (int i = 0; i < 256; ++i)
@@ -208,16 +209,14 @@ double FramePainter::weightPixels(int weight) const {
 
 StrokePen FramePainter::penFor(const ResolvedStyle& st, const Placement& pl) const {
     StrokePen pen;
-    pen.colour = st.colour;
+    pen.colour = st.colour.rgba();
     pen.width = weightPixels(st.weight);
     pen.highlight = st.selected;
     if (st.linetype) {
         // Pattern lengths are drawing units of the entity; the placement carries them to
         // device pixels (a block reference's scale stretches its dashes too).
-        const double k = st.linetypeScale * pl.toDevice.meanScale();
-        pen.dashes.reserve(st.linetype->pattern.size());
-        for (double d : st.linetype->pattern)
-            pen.dashes.push_back(d * k);
+        pen.pattern = &st.linetype->pattern;
+        pen.patternScale = st.linetypeScale * pl.toDevice.meanScale();
     }
     return pen;
 }
@@ -225,13 +224,12 @@ StrokePen FramePainter::penFor(const ResolvedStyle& st, const Placement& pl) con
 // ---- Entities ----------------------------------------------------------------------------
 
 void FramePainter::paintDot(QPointF p, const QColor& colour) {
-    if (!m_stroker.clip().contains(p))
+    // Only dots inside the window: a dot is never wider than a pixel.
+    if (!(p.x() >= 0 && p.y() >= 0 && p.x() < m_view.width() && p.y() < m_view.height()))
         return;
     if (!m_dotBits.empty()) {
-        const int x = static_cast<int>(std::floor(p.x())), y = static_cast<int>(std::floor(p.y()));
-        if (x < 0 || y < 0 || x >= m_view.width() || y >= m_view.height())
-            return;
-        const size_t bit = static_cast<size_t>(y) * static_cast<size_t>(m_dotWidth) + x;
+        const auto x = static_cast<size_t>(p.x()), y = static_cast<size_t>(p.y());
+        const size_t bit = y * static_cast<size_t>(m_dotWidth) + x;
         uint64_t& word = m_dotBits[bit / 64];
         const uint64_t mask = uint64_t{1} << (bit % 64);
         // One dot per pixel is enough: the first entity there paints it.

@@ -114,7 +114,11 @@ void FramePainter::stroke(const std::vector<QPointF>& pts, bool closed, const St
 
 void FramePainter::paintGeometry(const Entity& e, const ResolvedStyle& st, const Placement& pl) {
     const Affine& xf = pl.toDevice;
+    // The points of this entity reuse one buffer across entities (a nested block reference
+    // finds it taken and uses its own).
     std::vector<QPointF> pts;
+    pts.swap(m_points);
+    pts.clear();
     std::visit(
         [&](const auto& g) {
             using G = std::decay_t<decltype(g)>;
@@ -171,7 +175,7 @@ void FramePainter::paintGeometry(const Entity& e, const ResolvedStyle& st, const
             } else if constexpr (std::is_same_v<G, PointGeom>) {
                 StrokePen pen = penFor(st, pl);
                 pen.width = std::max(2.0, pen.width);
-                pen.dashes.clear();
+                pen.pattern = nullptr;
                 m_stroker.setPen(pen);
                 m_stroker.dot(dev(xf, g.p));
             } else if constexpr (std::is_same_v<G, HatchGeom>) {
@@ -207,6 +211,7 @@ void FramePainter::paintGeometry(const Entity& e, const ResolvedStyle& st, const
             }
         },
         e.geom);
+    m_points.swap(pts);
 }
 
 void FramePainter::paintHatch(const HatchGeom& h, const ResolvedStyle& st, const Placement& pl) {
@@ -235,7 +240,7 @@ void FramePainter::paintHatch(const HatchGeom& h, const ResolvedStyle& st, const
     // clipped to the boundary; dotted patterns and patterns too dense to read become a light
     // fill of the hatch's colour.
     StrokePen pen = penFor(st, pl);
-    pen.dashes.clear();
+    pen.pattern = nullptr;
     for (const auto& r : rings)
         stroke(r, true, pen);
     const double scale = h.patternScale > 0 && std::isfinite(h.patternScale) ? h.patternScale : 1;
@@ -311,9 +316,9 @@ void FramePainter::paintImage(const ImageGeom& g, const ResolvedStyle& st, const
             stroke(frame, true, penFor(st, pl));
         return;
     }
-    // The picture cannot be shown: its frame, crossed, with the file name inside.
+    // The picture cannot be shown: its frame with the file name inside.
     StrokePen pen = penFor(st, pl);
-    pen.dashes.clear();
+    pen.pattern = nullptr;
     stroke(frame, true, pen);
     QRectF r = QPolygonF(QList<QPointF>(frame.begin(), frame.end())).boundingRect();
     if (r.width() < 24 || r.height() < 8 || !r.intersects(m_stroker.clip()))
@@ -323,7 +328,9 @@ void FramePainter::paintImage(const ImageGeom& g, const ResolvedStyle& st, const
     if (const size_t slash = name.find_last_of("/\\"); slash != std::string::npos)
         name.erase(0, slash + 1);
     QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(std::clamp(static_cast<int>(r.height() / 8), 8, 32));
+    // A size that reads on the screen and on paper (where a pixel is far smaller).
+    const int largest = std::max(32, m_view.height() / 30);
+    font.setPixelSize(std::clamp(static_cast<int>(r.height() / 8), 8, largest));
     m_p.save();
     m_p.setFont(font);
     m_p.setPen(st.colour);

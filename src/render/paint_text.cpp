@@ -73,7 +73,7 @@ bool FramePainter::textTooSmall(double height, const std::array<Point, 4>& corne
     const Point a = pl.toDevice.apply(mid(corners[0], corners[3]));
     const Point b = pl.toDevice.apply(mid(corners[1], corners[2]));
     StrokePen pen;
-    pen.colour = st.colour;
+    pen.colour = st.colour.rgba();
     pen.width = 1;
     m_stroker.setPen(pen);
     m_stroker.line({a.x, a.y}, {b.x, b.y});

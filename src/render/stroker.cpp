@@ -97,7 +97,8 @@ std::vector<QPointF> clipRing(const std::vector<QPointF>& ring, const QRectF& r)
     return out;
 }
 
-Stroker::Stroker(QPainter& painter, const QRectF& clip) : m_p(painter), m_clip(clip) {
+Stroker::Stroker(QPainter& painter, const QRectF& clip, bool pixelWidths)
+    : m_p(painter), m_clip(clip), m_pixelWidths(pixelWidths) {
     m_batches.reserve(kMaxBatches);
 }
 
@@ -125,12 +126,16 @@ Stroker::Batch& Stroker::batchFor(QRgb colour, double width) {
 void Stroker::setPen(const StrokePen& pen) {
     m_pen = pen;
     m_batched = pen.width < kBatchedWidth && !pen.highlight;
+    m_strands = 1;
     if (m_batched) {
-        m_batch = &batchFor(pen.colour.rgba(), pen.width <= kThinWidth ? 1.0 : std::round(pen.width));
+        const double width = pen.width <= kThinWidth ? 1.0 : std::round(pen.width);
+        if (m_pixelWidths && width > 1)
+            m_strands = static_cast<int>(width);
+        m_batch = &batchFor(pen.colour, m_strands > 1 ? 1.0 : width);
         return;
     }
     m_batch = nullptr;
-    m_qpen = QPen(pen.colour, pen.width, Qt::SolidLine,
+    m_qpen = QPen(QColor::fromRgba(pen.colour), pen.width, Qt::SolidLine,
                   pen.flatCap ? Qt::FlatCap : Qt::RoundCap, Qt::RoundJoin);
     if (pen.highlight) {
         m_qpen.setWidthF(std::max(1.0, pen.width));
@@ -176,14 +181,19 @@ void Stroker::dot(QPointF p, const QColor& colour) {
     batchFor(colour.rgba(), 1).dots.push_back(p);
     // The current pen's batch may have moved if the batches were emptied.
     if (m_batched)
-        m_batch = &batchFor(m_pen.colour.rgba(), m_pen.width <= kThinWidth ? 1.0 : std::round(m_pen.width));
+        m_batch = &batchFor(m_pen.colour, m_strands > 1 || m_pen.width <= kThinWidth
+                                                     ? 1.0
+                                                     : std::round(m_pen.width));
     if (++m_pending >= kBatchLimit)
         flush();
 }
 
 void Stroker::emitDot(QPointF p) {
     if (m_batched) {
-        m_batch->dots.push_back(p);
+        if (m_strands > 1)
+            batchFor(m_pen.colour, m_strands).dots.push_back(p);
+        else
+            m_batch->dots.push_back(p);
         if (++m_pending >= kBatchLimit)
             flush();
         return;
@@ -198,7 +208,17 @@ void Stroker::emitDot(QPointF p) {
 
 void Stroker::emitSegment(QPointF a, QPointF b) {
     if (m_batched) {
-        m_batch->lines.emplace_back(a, b);
+        if (m_strands == 1) {
+            m_batch->lines.emplace_back(a, b);
+        } else {
+            // Strands side by side across the line's main direction, centred on it.
+            const bool flat = std::abs(b.x() - a.x()) >= std::abs(b.y() - a.y());
+            for (int i = 0; i < m_strands; ++i) {
+                const double o = i - (m_strands - 1) / 2.0;
+                const QPointF d = flat ? QPointF(0, o) : QPointF(o, 0);
+                m_batch->lines.emplace_back(a + d, b + d);
+            }
+        }
         if (++m_pending >= kBatchLimit)
             flush();
         return;
@@ -218,6 +238,15 @@ void Stroker::emitRun() {
     m_run.clear();
 }
 
+double Stroker::patternPixels() const {
+    if (!m_pen.pattern)
+        return 0;
+    double sum = 0;
+    for (double d : *m_pen.pattern)
+        sum += std::abs(d);
+    return sum * m_pen.patternScale;
+}
+
 void Stroker::polyline(const QPointF* pts, size_t n, bool closed) {
     if (n == 0)
         return;
@@ -225,10 +254,7 @@ void Stroker::polyline(const QPointF* pts, size_t n, bool closed) {
         dot(pts[0]);
         return;
     }
-    double patternLength = 0;
-    for (double d : m_pen.dashes)
-        patternLength += std::abs(d);
-    if (!m_pen.dashes.empty() && patternLength >= kMinPatternPixels) {
+    if (patternPixels() >= kMinPatternPixels) {
         strokeDashed(pts, n, closed);
         return;
     }
@@ -271,10 +297,9 @@ void Stroker::strokeSolidThick(const QPointF* pts, size_t n, bool closed) {
 }
 
 void Stroker::strokeDashed(const QPointF* pts, size_t n, bool closed) {
-    const std::vector<double>& pat = m_pen.dashes;
-    double patternLength = 0;
-    for (double d : pat)
-        patternLength += std::abs(d);
+    const std::vector<double>& pat = *m_pen.pattern;
+    const double scale = m_pen.patternScale;
+    const double patternLength = patternPixels();
     const size_t count = closed ? n : n - 1;
     double along = 0;  // distance from the path's start to the current segment's start
     for (size_t i = 0; i < count; ++i) {
@@ -296,7 +321,7 @@ void Stroker::strokeDashed(const QPointF* pts, size_t n, bool closed) {
         size_t k = 0;
         double pos = cycleStart;
         while (pos < to) {
-            const double d = pat[k];
+            const double d = pat[k] * scale;
             const double next = pos + std::abs(d);
             if (d > 0 && next > from) {
                 const double s0 = std::max(pos, from) - along, s1 = std::min(next, to) - along;

@@ -20,17 +20,23 @@ class QPainter;
 namespace dvp::render {
 
 struct StrokePen {
-    QColor colour;
-    double width = 1;                // device pixels
-    std::vector<double> dashes;      // device pixels: + dash, − gap, 0 dot; empty = solid
+    QRgb colour = 0xFF000000;
+    double width = 1;  // device pixels
+    // A linetype pattern (+ dash, − gap, 0 dot) and the device pixels of one of its units;
+    // null for a solid line.
+    const std::vector<double>* pattern = nullptr;
+    double patternScale = 1;
     bool flatCap = false;            // polylines with a width: square ends, not round
     bool highlight = false;          // selection: dashed in the pen's colour
 };
 
 class Stroker {
 public:
-    // `clip` is the device area worth painting (the window with a margin).
-    Stroker(QPainter& painter, const QRectF& clip);
+    // `clip` is the device area worth painting (the window with a margin). On screens and
+    // images (`pixelWidths`) two- and three-pixel lines are painted as parallel one-pixel
+    // lines, which the rasteriser draws far faster than wide pens; on paper every width is
+    // a true pen.
+    Stroker(QPainter& painter, const QRectF& clip, bool pixelWidths);
     ~Stroker();
 
     void setPen(const StrokePen& pen);
@@ -47,6 +53,8 @@ public:
     void flush();
 
     const QRectF& clip() const { return m_clip; }
+    // The current pen's pattern length in device pixels (0 for a solid line).
+    double patternPixels() const;
 
 private:
     struct Batch {
@@ -67,7 +75,9 @@ private:
     QRectF m_clip;
     StrokePen m_pen;
     QPen m_qpen;            // the current pen, for what is painted at once
+    bool m_pixelWidths = false;
     bool m_batched = true;  // the current pen's strokes go into a batch
+    int m_strands = 1;      // parallel one-pixel lines per line of the current pen
     Batch* m_batch = nullptr;
     std::vector<Batch> m_batches;  // in the order of first use
     size_t m_pending = 0;          // lines and dots waiting in all batches

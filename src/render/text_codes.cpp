@@ -186,6 +186,21 @@ std::vector<TextLine> decodeMultiLineText(std::string_view s) {
             ++i;
             continue;
         }
+        // Caret notation of control characters as multi-line texts store them: "^I" a tab,
+        // "^J" a line break, "^M" a carriage return (nothing to show), "^ " a caret.
+        if (c == '^' && i + 1 < s.size()) {
+            const char n = s[i + 1];
+            if (n == 'I' || n == 'J' || n == 'M' || n == ' ') {
+                if (n == 'I')
+                    out() += "    ";
+                else if (n == 'J')
+                    newLine();
+                else if (n == ' ')
+                    out() += '^';
+                i += 2;
+                continue;
+            }
+        }
         if (c == '\n') {
             newLine();
             ++i;

@@ -39,6 +39,7 @@ std::vector<TextRun> decodeSingleLineText(std::string_view text);
 
 // A multi-line text split into lines of runs. Codes the renderer cannot show (tab stops,
 // paragraph indents, column breaks) are dropped without leaving their arguments behind.
+// Tabs ("\t", "^I") become four blanks; "^J" breaks the line.
 std::vector<TextLine> decodeMultiLineText(std::string_view text);
 
 // The runs' texts joined, each line a line of its own (for tests and plain-text use).

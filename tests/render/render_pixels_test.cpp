@@ -121,6 +121,7 @@ TEST_F(RenderPixels, LineWeightWidths) {
         int expectedRows;
     } cases[] = {
         {25, true, 0, 1},       // thin lines stay one pixel on the screen
+        {50, true, 0, 2},       // the installation lines' 0.5 mm
         {100, true, 0, 4},      // 1 mm at 96 dpi
         {211, true, 0, 6},      // clamped to the screen maximum
         {100, false, 0, 1},     // weights not shown

@@ -62,6 +62,8 @@ TEST(TextCodes, MultiLinePlainText) {
         {"\\C1;kırmızı", "kırmızı"},
         {"\\Q15;\\W0.8;\\T1.1;eğik", "eğik"},
         {"\\U+0130stanbul", "İstanbul"},
+        {"•^Imadde^Jsatır^M", "•    madde\nsatır"},
+        {"a^ b^x", "a^b^x"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(plainText(decodeMultiLineText(c.in)), c.out) << c.in;
