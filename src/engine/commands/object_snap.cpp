@@ -18,6 +18,8 @@ constexpr int kMaxSnapDepth = 4;
 constexpr size_t kMaxBlockChildren = 5000;
 // Pieces near the cursor taken into the pairwise intersection search.
 constexpr size_t kMaxIntersectionPieces = 64;
+// Beyond this many entities under the aperture the search starts in smaller squares.
+constexpr size_t kManyCandidates = 32;
 
 int modeBit(SnapKind k) {
     switch (k) {
@@ -280,12 +282,13 @@ double pieceDistance(const Piece& p, Point q) {
 
 } // namespace
 
-SnapResult findObjectSnap(const Drawing& d, const SnapQuery& q) {
-    if (q.modes == 0 || !(q.aperture > 0))
-        return {};
+// The search in the square of the aperture around the cursor, over the entities `ids` found
+// there. With `pointsOnly` only the point snaps are looked for.
+SnapResult search(const Drawing& d, const SnapQuery& q, const std::vector<EntityId>& ids,
+                  bool pointsOnly) {
     const Box probe = Box::around(q.cursor, q.aperture);
     Collector col(d, probe);
-    for (EntityId id : d.queryBox(probe)) {
+    for (EntityId id : ids) {
         const Entity* e = d.entity(id);
         if (e && selectable(d, *e))
             col.entity(*e, id, {}, 0);
@@ -341,7 +344,7 @@ SnapResult findObjectSnap(const Drawing& d, const SnapQuery& q) {
                     consider(SnapKind::Intersection, x, a.entity);
             }
     }
-    if (best)
+    if (best || pointsOnly)
         return best;
 
     // The centre of a circle or arc under the cursor, or the foot of a perpendicular.
@@ -394,6 +397,24 @@ SnapResult findObjectSnap(const Drawing& d, const SnapQuery& q) {
         }
     }
     return best;
+}
+
+SnapResult findObjectSnap(const Drawing& d, const SnapQuery& q) {
+    if (q.modes == 0 || !(q.aperture > 0))
+        return {};
+    const std::vector<EntityId> ids = d.queryBox(Box::around(q.cursor, q.aperture));
+    // Zoomed far out the aperture covers many entities. The nearest point snap then lies in a
+    // much smaller square around the cursor, found first at little cost: a point snap within
+    // the radius r is the best one, since everything nearer lies in that square too.
+    if (ids.size() > kManyCandidates) {
+        for (double r = q.aperture / 16; r < q.aperture; r *= 4) {
+            SnapQuery near = q;
+            near.aperture = r;
+            if (SnapResult s = search(d, near, d.queryBox(Box::around(q.cursor, r)), true))
+                return s;
+        }
+    }
+    return search(d, q, ids, false);
 }
 
 SnapResult polarTrack(Point base, Point cursor, double incrementDegrees, double tolerance) {

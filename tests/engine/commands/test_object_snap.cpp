@@ -79,11 +79,13 @@ TEST_F(ObjectSnap, MatchesANaiveSearchOnARandomPlan) {
     Drawing big;
     fillRandom(big, rng, 3000, 1000);
     std::uniform_real_distribution<double> pos(0, 1000);
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 400; ++i) {
         const Point cursor{pos(rng), pos(rng)};
-        const SnapResult indexed = findObjectSnap(big, {cursor, 8, snap::Endpoint, {}});
+        // A narrow aperture, and a wide one (zoomed out) that holds many entities.
+        const double aperture = i % 2 ? 8 : 150;
+        const SnapResult indexed = findObjectSnap(big, {cursor, aperture, snap::Endpoint, {}});
         // Naive: every end of every line and polyline vertex within the aperture.
-        double best = 8;
+        double best = aperture;
         std::optional<Point> naive;
         big.forEachEntity([&](const Entity& e) {
             std::vector<Point> ends;
