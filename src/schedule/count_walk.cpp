@@ -14,6 +14,7 @@
 #include "model/numbers.h"
 #include "schedule/count_messages.h"
 #include "symbols/luminaire_label.h"
+#include "topology/feed_label_grammar.h"
 
 namespace dvp {
 
@@ -302,20 +303,15 @@ void CircuitWalker::followTakeLabel(EntityId feed, const std::string& label, Cir
 
 void CircuitWalker::followRiserLabel(EntityId feed, const std::string& label, CircuitTotals& t,
                                      bool reports) {
-    // "T:" + fed board(s) + "=" + the board whose power is taken. Without "=" the label
-    // names one board, which is both.
-    const std::string rest = label.size() > 2 ? label.substr(2) : std::string();
-    const size_t eq = rest.find('=');
-    const std::string fed = eq == std::string::npos ? rest : rest.substr(0, eq);
-    const std::string equivalent = eq == std::string::npos ? rest : rest.substr(eq + 1);
+    const FeedLabel riser = parseFeedLabel(label);
     EntityId board;
-    for (EntityId c : m_labels.boards(equivalent))
+    for (EntityId c : m_labels.boards(riser.equivalent))
         if (m_view.entity(c)) {
             board = c;
             break;
         }
     if (!board) {
-        stop(equivalent + countmsg::kBoardNotFoundTail, feed);
+        stop(riser.equivalent + countmsg::kBoardNotFoundTail, feed);
         return;
     }
     const int32_t power = m_view.tag(board);
@@ -326,7 +322,7 @@ void CircuitWalker::followRiserLabel(EntityId feed, const std::string& label, Ci
     addCount(t, 1);
     addPower(t, power);
     if (reports) {
-        t.label = fed;
+        t.label = riser.fed;
         if (t.kind == kRiser3F)
             t.threePhase = true;
     }
@@ -335,19 +331,13 @@ void CircuitWalker::followRiserLabel(EntityId feed, const std::string& label, Ci
 
 void CircuitWalker::followStaircaseLabel(EntityId feed, const std::string& label,
                                          CircuitTotals& t, bool reports) {
-    // "M:" + floors + "=" + lamps per floor + "x" + lamp power; the last "x" counts.
-    const std::string rest = label.size() > 2 ? label.substr(2) : std::string();
-    const size_t eq = rest.find('=');
-    const size_t x = rest.rfind('x');
-    if (eq == std::string::npos || x == std::string::npos || x < eq) {
+    const FeedLabel stair = parseFeedLabel(label);
+    if (!stair.complete) {
         walkError(m_view.insertPoint(feed));
         return;
     }
-    const double floors = parseLeadingNumber(rest.substr(0, eq));
-    const double lamps = parseLeadingNumber(rest.substr(eq + 1, x - eq - 1));
-    const double watts = parseLeadingNumber(rest.substr(x + 1));
-    addCount(t, floors * lamps);
-    addPower(t, watts * floors * lamps);
+    addCount(t, stair.floors * stair.lamps);
+    addPower(t, stair.watts * stair.floors * stair.lamps);
     if (reports)
         t.label.clear();
 }
