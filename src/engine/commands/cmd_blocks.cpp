@@ -59,13 +59,14 @@ Entity makeInsert(const Drawing& d, BlockId block, Point at, double scale, doubl
     return e;
 }
 
-// The attribute definitions of a block that are asked for on insertion.
-std::vector<const AttDefGeom*> askedAttributes(const Block& b) {
-    std::vector<const AttDefGeom*> out;
+// The attribute definitions of a block that are asked for on insertion (copies: the block may
+// change while a command waits).
+std::vector<AttDefGeom> askedAttributes(const Block& b) {
+    std::vector<AttDefGeom> out;
     for (const Entity& child : b.entities)
         if (const auto* def = child.tryAs<AttDefGeom>();
             def && !(def->flags & AttributeFlags::Constant))
-            out.push_back(def);
+            out.push_back(*def);
     return out;
 }
 
@@ -194,8 +195,7 @@ public:
                 return;
             }
             m_step = Step::Point;
-            const Block* b = c.drawing().block(m_block);
-            m_prompts = askedAttributes(*b);
+            m_prompts = askedAttributes(*c.drawing().block(m_block));
             c.ask(makePrompt(c, Str::InsertPoint, Expect::Point));
             return;
         }
@@ -251,7 +251,7 @@ public:
         else if (m_step == Step::Angle)
             value(c, 0);
         else if (m_step == Step::Attributes)
-            text(c, m_prompts[m_values.size()]->text.text); // the default value
+            text(c, m_prompts[m_values.size()].text.text); // the default value
         else
             c.cancel();
     }
@@ -274,20 +274,21 @@ private:
     void nextAttribute(CommandContext& c) {
         // Preset attributes keep their default without being asked.
         while (m_values.size() < m_prompts.size() &&
-               (m_prompts[m_values.size()]->flags & AttributeFlags::Preset))
-            m_values.push_back(m_prompts[m_values.size()]->text.text);
+               (m_prompts[m_values.size()].flags & AttributeFlags::Preset))
+            m_values.push_back(m_prompts[m_values.size()].text.text);
         if (m_values.size() >= m_prompts.size()) {
             c.add(makeInsert(c.drawing(), m_block, m_at, m_scale, m_angle, &m_values));
             c.finish();
             return;
         }
-        const AttDefGeom* def = m_prompts[m_values.size()];
+        const AttDefGeom& def = m_prompts[m_values.size()];
+        const Block* b = c.drawing().block(m_block);
         Prompt p;
-        p.text = def->prompt.empty() ? def->tag : def->prompt;
+        p.text = def.prompt.empty() ? def.tag : def.prompt;
         p.expect = Expect::Text;
         p.dialog = true;
-        p.dialogTitle = c.drawing().block(m_block)->name;
-        p.defaultText = def->text.text;
+        p.dialogTitle = b ? b->name : std::string();
+        p.defaultText = def.text.text;
         c.ask(std::move(p));
     }
 
@@ -295,7 +296,7 @@ private:
     BlockId m_block;
     Point m_at;
     double m_scale = 1, m_angle = 0;
-    std::vector<const AttDefGeom*> m_prompts;
+    std::vector<AttDefGeom> m_prompts;
     std::vector<std::string> m_values;
 };
 
@@ -433,7 +434,12 @@ public:
             c.cancel();
             return;
         }
-        const Attribute& a = e->as<InsertGeom>().attributes[m_index];
+        const auto& attrs = e->as<InsertGeom>().attributes;
+        if (m_index >= attrs.size()) {
+            c.finish();
+            return;
+        }
+        const Attribute& a = attrs[m_index];
         if (a.text.text != t) {
             c.drawing().modifyAttribute(a.handle, [&](Attribute& x) { x.text.text = t; });
             c.edited(m_insert);
@@ -454,6 +460,10 @@ public:
 private:
     void askValue(CommandContext& c) {
         const Entity* e = c.drawing().entity(m_insert);
+        if (!e) {
+            c.cancel();
+            return;
+        }
         const auto& attrs = e->as<InsertGeom>().attributes;
         if (m_index >= attrs.size()) {
             c.finish();
@@ -463,9 +473,9 @@ private:
         std::string prompt = a.tag;
         // The definition's prompt says best what the value is.
         if (const Block* b = c.drawing().block(e->as<InsertGeom>().block))
-            for (const AttDefGeom* def : askedAttributes(*b))
-                if (def->tag == a.tag && !def->prompt.empty())
-                    prompt = def->prompt;
+            for (const AttDefGeom& def : askedAttributes(*b))
+                if (def.tag == a.tag && !def.prompt.empty())
+                    prompt = def.prompt;
         Prompt p;
         p.text = prompt;
         p.expect = Expect::Text;

@@ -329,6 +329,8 @@ void CommandProcessor::cancelCommand(Cad& cad) {
         return;
     if (m_inKeyEvent)
         m_keyVetoed = true;
+    // A window begun by the last click goes too: the program cancels after its own clicks.
+    m_box.active = false;
     cancelAll();
     settle();
 }
