@@ -6,7 +6,6 @@
 #include "engine/commands/command_helpers.h"
 #include "engine/commands/command_names.h"
 #include "engine/commands/command_registry.h"
-#include "engine/text_case.h"
 
 namespace dvp {
 
