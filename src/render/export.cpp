@@ -1,7 +1,9 @@
 // Drawing export: PDF pages through QPdfWriter (vector output, true line weights) and PNG
-// or JPEG images through QImage.
+// or JPEG images through QImage. The file is made in memory and then written safely, so a
+// failure never leaves a half-written file in place of an existing one.
 #include "render/export.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -13,8 +15,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/text_case.h"
+#include "files/safe_file.h"
 #include "render/gui_application.h"
 #include "render/renderer.h"
 
@@ -33,22 +37,44 @@ std::string extensionOf(const std::string& path) {
     return turkishLower(fi.suffix().toStdString());
 }
 
-bool writePdf(const Drawing& d, const std::string& path, const ExportOptions& opt,
-              std::string& error) {
+std::optional<QPageSize::PageSizeId> paperSize(const std::string& name) {
+    const std::string n = turkishUpper(trimBlanks(name));
+    if (n.empty() || n == "A3")
+        return QPageSize::A3;
+    if (n == "A4")
+        return QPageSize::A4;
+    if (n == "A2")
+        return QPageSize::A2;
+    if (n == "A1")
+        return QPageSize::A1;
+    if (n == "A0")
+        return QPageSize::A0;
+    return std::nullopt;
+}
+
+bool makePdf(const Drawing& d, const std::string& path, const ExportOptions& opt,
+             QByteArray& bytes, std::string& error) {
+    const auto paper = paperSize(opt.paper);
+    if (!paper) {
+        error = "Bilinmeyen kağıt boyutu: \"" + opt.paper + "\" (A0, A1, A2, A3 veya A4 olmalı).";
+        return false;
+    }
+    const double margin = std::clamp(opt.marginMm, 0.0, 50.0);
     const Box ext = d.extents();
     const bool landscape = ext.empty() || ext.width() >= ext.height();
-    QPdfWriter writer(QString::fromStdString(path));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
     writer.setCreator(QStringLiteral("Devreplan"));
     writer.setTitle(QFileInfo(QString::fromStdString(path)).completeBaseName());
     writer.setResolution(kPdfResolution);
-    const QPageLayout layout(QPageSize(QPageSize::A3),
+    const QPageLayout layout(QPageSize(*paper),
                              landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                             QMarginsF(opt.marginMm, opt.marginMm, opt.marginMm, opt.marginMm),
-                             QPageLayout::Millimeter);
+                             QMarginsF(margin, margin, margin, margin), QPageLayout::Millimeter);
     writer.setPageLayout(layout);
     QPainter painter;
     if (!painter.begin(&writer)) {
-        error = "Dosya yazılamadı: " + path;
+        error = "PDF sayfası hazırlanamadı: " + path;
         return false;
     }
     // The painter's device is the printable area inside the margins, in pixels.
@@ -59,23 +85,19 @@ bool writePdf(const Drawing& d, const std::string& path, const ExportOptions& op
     RenderOptions ro;
     ro.background = Qt::white;
     ro.pixelsPerMm = kPdfResolution / 25.4;
+    ro.printing = true;
     ro.showLineWeights = opt.showLineWeights;
     Renderer renderer(d);
     renderer.paint(painter, view, ro);
-    if (!painter.end()) {
-        error = "Dosya yazılamadı: " + path;
-        return false;
-    }
-    const QFileInfo written(QString::fromStdString(path));
-    if (!written.exists() || written.size() == 0) {
-        error = "Dosya yazılamadı: " + path;
+    if (!painter.end() || bytes.isEmpty()) {
+        error = "PDF sayfası hazırlanamadı: " + path;
         return false;
     }
     return true;
 }
 
-bool writeImage(const Drawing& d, const std::string& path, const char* format,
-                const ExportOptions& opt, std::string& error) {
+bool makeImage(const Drawing& d, const std::string& path, const char* format,
+               const ExportOptions& opt, QByteArray& bytes, std::string& error) {
     const Box ext = d.extents();
     const int width = std::clamp(opt.imageWidth, 16, kMaxImageSide);
     int height = opt.imageHeight;
@@ -105,11 +127,13 @@ bool writeImage(const Drawing& d, const std::string& path, const char* format,
         Renderer renderer(d);
         renderer.paint(painter, view, ro);
     }
-    QImageWriter writer(QString::fromStdString(path), format);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
     if (std::string(format) == "jpeg")
         writer.setQuality(92);
     if (!writer.write(image)) {
-        error = "Dosya yazılamadı: " + path;
+        error = "Resim kodlanamadı: " + path;
         return false;
     }
     return true;
@@ -132,9 +156,14 @@ bool exportDrawing(const Drawing& drawing, const std::string& path, std::string&
         error = "Dosya yazılamadı: klasör yok: " + target.absolutePath().toStdString();
         return false;
     }
-    if (ext == "pdf")
-        return writePdf(drawing, path, options, error);
-    return writeImage(drawing, path, ext == "png" ? "png" : "jpeg", options, error);
+    QByteArray bytes;
+    const bool made = ext == "pdf" ? makePdf(drawing, path, options, bytes, error)
+                                   : makeImage(drawing, path, ext == "png" ? "png" : "jpeg",
+                                               options, bytes, error);
+    if (!made)
+        return false;
+    return writeFileSafely(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
+                           error);
 }
 
 }  // namespace dvp::render

@@ -16,10 +16,13 @@ struct ExportOptions {
     int imageHeight = 0;     // pixels; 0: follows the drawing's proportions
     double marginMm = 10;    // PDF: page margin on every side
     bool showLineWeights = true;
+    std::string paper = "A3";  // PDF: "A0" … "A4"
 };
 
 // Writes `path` (.pdf, .png, .jpg or .jpeg). False with a Turkish message in `error` when
-// the format is unknown or the file cannot be written.
+// the format or paper is unknown or the file cannot be written. The PDF leaves out layers
+// that are not to be plotted (and "Defpoints"); images show every visible layer, as the
+// view does.
 bool exportDrawing(const Drawing& drawing, const std::string& path, std::string& error,
                    const ExportOptions& options = {});
 

@@ -169,11 +169,19 @@ void FramePainter::resolveLook(int colour, const std::string& linetype, int weig
     st.linetypeScale = ltScale > 0 && std::isfinite(ltScale) ? ltScale : 1;
 }
 
+bool FramePainter::layerShown(const Layer* layer) const {
+    if (!layer)
+        return true;
+    if (layer->hidden || layer->frozen)
+        return false;
+    return !m_opt.printing || (layer->plot && !equalsIgnoreCase(layer->name, "Defpoints"));
+}
+
 bool FramePainter::resolve(const Entity& e, const Placement& pl, ResolvedStyle& st) const {
     const Layer* own = layerOf(e.layer);
     // Inside a block, entities on layer "0" take the reference's layer.
     const Layer* layer = (pl.reference && e.layer == m_layerZero) ? pl.reference->layer : own;
-    if (layer && (layer->hidden || layer->frozen))
+    if (!layerShown(layer))
         return false;
     resolveLook(e.colour, e.linetype, e.lineWeight, e.linetypeScale, layer, pl, st);
     if (pl.depth == 0)
@@ -187,7 +195,7 @@ bool FramePainter::resolveAttribute(const Attribute& a, const Placement& pl,
                                     ResolvedStyle& st) const {
     const Layer* own = layerOf(a.layer);
     const Layer* layer = (pl.reference && a.layer == m_layerZero) ? pl.reference->layer : own;
-    if (layer && (layer->hidden || layer->frozen))
+    if (!layerShown(layer))
         return false;
     static const std::string kByLayer;
     resolveLook(a.colour, kByLayer, kWeightByLayer, 1, layer, pl, st);
@@ -298,9 +306,16 @@ void FramePainter::paintInsert(const Entity& e, const InsertGeom& ins, const Res
 void FramePainter::paintBlockEntities(const Block& blk, const Placement& inner) {
     m_blockStack.push_back(blk.handle.value);
     for (const Entity& child : blk.entities) {
-        // Attribute definitions show in the block's own space only, never in a reference.
-        if (child.kind() == EntityKind::AttDef)
+        if (const auto* def = child.tryAs<AttDefGeom>()) {
+            // A reference shows its own attributes instead of the definitions, except for
+            // constant ones, which have no copy in the reference: their value shows here.
+            if ((def->flags & AttributeFlags::Constant) && !(def->flags & AttributeFlags::Hidden)) {
+                ResolvedStyle st;
+                if (resolve(child, inner, st))
+                    paintText(def->text, st, inner);
+            }
             continue;
+        }
         paintEntity(child, inner);
     }
     m_blockStack.pop_back();

@@ -57,6 +57,7 @@ public:
 
 private:
     // ---- styles (frame_painter.cpp)
+    bool layerShown(const Layer* layer) const;
     bool resolve(const Entity& e, const Placement& pl, ResolvedStyle& st) const;
     bool resolveAttribute(const Attribute& a, const Placement& pl, ResolvedStyle& st) const;
     void resolveLook(int colour, const std::string& linetype, int weight, double ltScale,

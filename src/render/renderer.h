@@ -27,6 +27,8 @@ struct RenderOptions {
     double pixelsPerMm = 0;
     double maxWeightPixels = 6;
     bool antialias = true;
+    // Printing (PDF): layers marked not to plot, and "Defpoints", are left out.
+    bool printing = false;
     // Entities smaller than a pixel as dots, texts smaller than minTextPixels as a line.
     bool levelOfDetail = true;
     double minTextPixels = 2;

@@ -102,6 +102,54 @@ TEST(Export, PdfIsOneVectorPageThatShowsTheDrawing) {
     EXPECT_GT(red, 300);
 }
 
+QImage pdfPage(const QString& pdf, const QTemporaryDir& dir) {
+    const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+    if (pdftoppm.isEmpty())
+        return {};
+    QProcess p;
+    p.start(pdftoppm, {"-png", "-r", "50", pdf, dir.filePath("sayfa")});
+    p.waitForFinished(30000);
+    return QImage(dir.filePath("sayfa-1.png"));
+}
+
+int countRed(const QImage& img) {
+    int red = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            red += c.red() > c.green() + 80 && c.red() > c.blue() + 80;
+        }
+    return red;
+}
+
+// A tall drawing on A4 comes out portrait; a layer not to be plotted is left out of the PDF
+// but stays in an image, which shows what the view shows.
+TEST(Export, PaperOrientationAndNonPlottingLayers) {
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty())
+        GTEST_SKIP() << "pdftoppm not installed";
+    QTemporaryDir dir;
+    Drawing d;
+    d.add(lineEntity({0, 0}, {0, 400}, 5));
+    Layer l;
+    l.name = "yardimci";
+    l.colour = 1;
+    l.plot = false;
+    d.add(lineEntity({0, 200}, {100, 200}, kColourByLayer, d.addLayer(l)));
+    std::string error;
+    ExportOptions opt;
+    opt.paper = "a4";
+    const QString pdf = dir.filePath("dikey.pdf");
+    ASSERT_TRUE(exportDrawing(d, pdf.toStdString(), error, opt)) << error;
+    const QImage page = pdfPage(pdf, dir);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_NEAR(page.width(), 413, 2);   // A4 portrait at 50 dpi
+    EXPECT_NEAR(page.height(), 585, 2);
+    EXPECT_EQ(countRed(page), 0);
+    const QString png = dir.filePath("dikey.png");
+    ASSERT_TRUE(exportDrawing(d, png.toStdString(), error)) << error;
+    EXPECT_GT(countRed(QImage(png)), 100);
+}
+
 TEST(Export, FailuresAreReportedInTurkish) {
     QTemporaryDir dir;
     Drawing d;
@@ -115,6 +163,21 @@ TEST(Export, FailuresAreReportedInTurkish) {
         {dir.filePath("yok/plan.png").toStdString(), "Dosya yazılamadı"},
         {dir.filePath("yok/plan.pdf").toStdString(), "Dosya yazılamadı"},
     };
+    // An existing file stays as it was when the export fails.
+    const QString kept = dir.filePath("eski.pdf");
+    {
+        QFile f(kept);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("eski");
+    }
+    std::string paperError;
+    ExportOptions badPaper;
+    badPaper.paper = "B5";
+    EXPECT_FALSE(exportDrawing(d, kept.toStdString(), paperError, badPaper));
+    EXPECT_NE(paperError.find("Bilinmeyen kağıt boyutu"), std::string::npos) << paperError;
+    QFile f(kept);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("eski"));
     for (const auto& c : cases) {
         std::string error;
         EXPECT_FALSE(exportDrawing(d, c.path, error)) << c.path;

@@ -207,6 +207,57 @@ TEST_F(RenderPixels, ByBlockAndLayerZeroTakeTheReferencesLook) {
     }
 }
 
+// A reference shows its own attributes (not hidden ones) and the values of its block's
+// constant attribute definitions; other definitions only show outside blocks, by their tag.
+TEST_F(RenderPixels, AttributesOfReferences) {
+    auto attdef = [](const char* tag, int flags, Point at) {
+        AttDefGeom g;
+        g.tag = tag;
+        g.flags = flags;
+        g.text.position = at;
+        g.text.height = 10;
+        g.text.text = "HHH";
+        Entity e;
+        e.colour = 1;
+        e.geom = g;
+        return e;
+    };
+    Drawing d;
+    Block b;
+    b.name = "Pano";
+    b.entities.push_back(attdef("SABIT", AttributeFlags::Constant, {0, 0}));
+    b.entities.push_back(attdef("DEGISKEN", 0, {0, 20}));
+    b.entities.push_back(attdef("GIZLI", AttributeFlags::Constant | AttributeFlags::Hidden, {0, 40}));
+    const BlockId bid = d.addBlock(b);
+    Entity ins = insertEntity(bid, {10, 10});
+    auto& g = ins.as<InsertGeom>();
+    for (int i = 0; i < 2; ++i) {
+        Attribute a;
+        a.colour = 5;
+        a.flags = i == 0 ? 0 : AttributeFlags::Hidden;
+        a.text.position = {60, 10 + i * 20.0};
+        a.text.height = 10;
+        a.text.text = "HHH";
+        g.attributes.push_back(a);
+    }
+    d.add(ins);
+    const auto r = render(d, pixelView(120, 80), crisp());
+    // Glyph edges are blended with the background: count pixels by their leading hue.
+    auto inkIn = [&](int x0, int y0, int x1, int y1, QColor c) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const QColor p = at(r.image, x + 0.5, y + 0.5);
+                n += c == QColor(Qt::red) ? p.red() > p.blue() + 60 : p.blue() > p.red() + 60;
+            }
+        return n;
+    };
+    EXPECT_GT(inkIn(10, 10, 40, 20, QColor(Qt::red)), 40) << "constant value";
+    EXPECT_EQ(inkIn(10, 30, 60, 80, QColor(Qt::red)), 0) << "other definitions";
+    EXPECT_GT(inkIn(60, 10, 100, 20, QColor(Qt::blue)), 40) << "the reference's attribute";
+    EXPECT_EQ(inkIn(60, 30, 100, 40, QColor(Qt::blue)), 0) << "hidden attribute";
+}
+
 TEST_F(RenderPixels, SelfContainingBlockEndsAndDrawsItsOwnLines) {
     Drawing d;
     Block b;
