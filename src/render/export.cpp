@@ -29,6 +29,7 @@ namespace {
 // Limits of the raster size: a bad option or an extremely thin drawing must not ask for
 // gigabytes of memory.
 constexpr int kMaxImageSide = 20000;
+constexpr double kMaxImagePixels = 64e6;  // 256 MB of 32-bit pixels
 constexpr double kImageMargin = 0.02;  // fraction of the image on each side
 constexpr int kPdfResolution = 1200;   // device pixels per inch of the PDF painter
 
@@ -99,15 +100,22 @@ bool makePdf(const Drawing& d, const std::string& path, const ExportOptions& opt
 bool makeImage(const Drawing& d, const std::string& path, const char* format,
                const ExportOptions& opt, QByteArray& bytes, std::string& error) {
     const Box ext = d.extents();
-    const int width = std::clamp(opt.imageWidth, 16, kMaxImageSide);
+    int width = std::clamp(opt.imageWidth, 16, kMaxImageSide);
     int height = opt.imageHeight;
     if (height <= 0) {
-        // The height follows the drawing's proportions (with the same margins).
+        // The height follows the drawing's proportions.
         const double aspect = ext.empty() || ext.width() <= 0 ? 0.75
                                                               : ext.height() / ext.width();
-        height = static_cast<int>(std::lround(width * aspect));
+        height = static_cast<int>(std::clamp(std::round(width * aspect), 16.0,
+                                             static_cast<double>(kMaxImageSide)));
     }
     height = std::clamp(height, 16, kMaxImageSide);
+    // A very tall drawing keeps its proportions in a smaller image instead.
+    if (static_cast<double>(width) * height > kMaxImagePixels) {
+        const double k = std::sqrt(kMaxImagePixels / (static_cast<double>(width) * height));
+        width = std::max(16, static_cast<int>(width * k));
+        height = std::max(16, static_cast<int>(height * k));
+    }
     QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull()) {
         error = "Resim için bellek ayrılamadı.";

@@ -146,8 +146,9 @@ TEST(Export, PaperOrientationAndNonPlottingLayers) {
     EXPECT_NEAR(page.height(), 585, 2);
     EXPECT_EQ(countRed(page), 0);
     const QString png = dir.filePath("dikey.png");
-    ASSERT_TRUE(exportDrawing(d, png.toStdString(), error)) << error;
-    EXPECT_GT(countRed(QImage(png)), 100);
+    opt.imageWidth = 300;
+    ASSERT_TRUE(exportDrawing(d, png.toStdString(), error, opt)) << error;
+    EXPECT_GT(countRed(QImage(png)), 50);
 }
 
 TEST(Export, FailuresAreReportedInTurkish) {
