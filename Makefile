@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build test run bench clean
+.PHONY: all deps configure build test run bench data clean
 
 all: build
 
@@ -22,6 +22,11 @@ test: build
 
 run: build
 	@bash scripts/run-sample
+
+# Regenerates data/ (symbol libraries, workbook, settings, sample project) from
+# tools/symgen/defs; the generated files are committed.
+data: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target data
 
 bench: build
 	@for b in $(BUILD_DIR)/bin/bench_*; do echo "== $$b"; $$b; done
