@@ -8,6 +8,7 @@
 #include "files/layer_defaults_sheet.h"
 #include "files/linetype_file.h"
 #include "model/layer_table.h"
+#include "schedule/schedule_settings.h"
 
 namespace dvp::symgen {
 
@@ -101,15 +102,8 @@ std::optional<GeneratedFile> linetypeFile(const std::string& defsDir, std::strin
 }
 
 GeneratedFile settingsFile() {
-    // The captions of the settings form's labels, and the demand method's fixed name.
-    const std::pair<const char*, int> lines[] = {
-        {"Kolon", 25}, {"Priz", 16},      {"Işık", 10},      {"Özel", 20},
-        {"Motor", 20}, {"Ana Kolon", 32}, {"hesap tipi", 2},
-    };
-    std::string text;
-    for (const auto& [name, value] : lines)
-        text += std::string(name) + "\t" + std::to_string(value) + "\r\n";
-    return GeneratedFile{"ayar.ayr", std::move(text)};
+    return GeneratedFile{std::string(kScheduleSettingsFile),
+                         formatScheduleSettings(ScheduleSettings{})};
 }
 
 GeneratedFile layerListIndex() { return GeneratedFile{"varsay.ktm", "Genel\n"}; }

@@ -1,0 +1,94 @@
+// The schedule settings file (see schedule_settings.h).
+#include "schedule/schedule_settings.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "files/safe_file.h"
+#include "model/numbers.h"
+
+namespace dvp {
+
+std::array<int, 7> ScheduleSettings::values() const {
+    return {riserFuse, socketFuse, lightingFuse, specialFuse, motorFuse, mainFuse, demandMethod};
+}
+
+void ScheduleSettings::setValue(size_t position, int value) {
+    int* const fields[] = {&riserFuse, &socketFuse, &lightingFuse, &specialFuse,
+                           &motorFuse, &mainFuse,   &demandMethod};
+    if (position < std::size(fields))
+        *fields[position] = value;
+}
+
+std::optional<ScheduleSettings> parseScheduleSettings(std::string_view text,
+                                                      const ScheduleSettings& start,
+                                                      ScheduleSettingLines* lines) {
+    ScheduleSettings s = start;
+    ScheduleSettingLines read;
+    size_t position = 0;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.empty())
+            continue;
+        const size_t tab = line.find('\t');
+        const std::string_view name = line.substr(0, tab);
+        const std::string_view value =
+            tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1);
+        read.names.emplace_back(name);
+        read.values.emplace_back(value);
+        if (position < kScheduleSettingNames.size()) {
+            const double v = roundHalfEven(parseLeadingNumber(value));
+            if (v < 0 || v > 255)
+                return std::nullopt;
+            s.setValue(position, static_cast<int>(v));
+        }
+        ++position;
+    }
+    if (lines)
+        *lines = std::move(read);
+    return s;
+}
+
+std::string formatScheduleSettings(const ScheduleSettings& settings) {
+    std::string text;
+    const auto values = settings.values();
+    for (size_t i = 0; i < values.size(); ++i)
+        text += std::string(kScheduleSettingNames[i]) + "\t" + std::to_string(values[i]) + "\r\n";
+    return text;
+}
+
+ScheduleSettings ayaroku(const DataPaths& paths, const ScheduleSettings& current,
+                         std::string* problem) {
+    std::string why;
+    if (const auto path = paths.writableFile(kScheduleSettingsFile, why)) {
+        std::ifstream in(*path, std::ios::binary);
+        if (in) {
+            std::ostringstream s;
+            s << in.rdbuf();
+            if (auto settings = parseScheduleSettings(s.str(), current))
+                return *settings;
+            why = "Ayar dosyasında 0 ile 255 arasında olmayan bir değer var: " + path->string();
+        } else {
+            why = "Ayar dosyası okunamadı: " + path->string();
+        }
+    }
+    std::string error;
+    if (!writeScheduleSettings(paths, current, error) && why.empty())
+        why = error;
+    if (problem)
+        *problem = why;
+    return current;
+}
+
+bool writeScheduleSettings(const DataPaths& paths, const ScheduleSettings& settings,
+                           std::string& error) {
+    const auto path = paths.writableFile(kScheduleSettingsFile, error);
+    return path && writeFileSafely(path->string(), formatScheduleSettings(settings), error);
+}
+
+}  // namespace dvp
