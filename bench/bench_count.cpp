@@ -44,7 +44,9 @@ void addPlan(Drawing& d, int count) {
         e.layer = layer;
         switch (i % 4) {
         case 0:
-        case 1: e.geom = LineGeom{p, polar(p, ang(rng), len(rng))}; break;
+        case 1:
+            e.geom = LineGeom{p, polar(p, ang(rng), len(rng))};
+            break;
         case 2: {
             PolylineGeom pl;
             pl.vertices = {{p, 0}, {polar(p, 0, len(rng)), 0}, {polar(p, 1, len(rng)), 0}};

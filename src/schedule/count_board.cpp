@@ -129,7 +129,8 @@ CountResult linyesay(Cad& cad, EntityId board, Interaction& ui, const CountOptio
     int64_t total = 0;
     for (const CountedCircuit& c : result.circuits)
         total += c.totals.power;
-    if (total > std::numeric_limits<int32_t>::max() || total < std::numeric_limits<int32_t>::min()) {
+    if (total > std::numeric_limits<int32_t>::max() ||
+        total < std::numeric_limits<int32_t>::min()) {
         ui.message(options.walk.wording == WalkWording::Count ? countmsg::kWalkErrorCount
                                                               : countmsg::kWalkErrorDrawing);
         cad.cadCancelCommand();

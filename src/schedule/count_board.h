@@ -34,8 +34,8 @@ struct CountResult {
     // One entry per listed circuit, in list order (a circuit whose label names k boards
     // has k entries); as far as it was filled when the count stopped.
     std::vector<CountedCircuit> circuits;
-    int64_t total = 0;               // W, stored on the board
-    std::vector<std::string> list;   // the list window's lines (not filled when silent)
+    int64_t total = 0;              // W, stored on the board
+    std::vector<std::string> list;  // the list window's lines (not filled when silent)
 };
 
 // Counts the board `board`. `labels` finds feed counterparts and fed boards by label; when

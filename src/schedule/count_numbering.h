@@ -15,6 +15,8 @@ namespace dvp {
 std::vector<int> countListEntries(Cad& cad, EntityId board);
 
 // The counter the circuit-number tool takes.
-inline CircuitEntryCounter countListEntryCounter() { return countListEntries; }
+inline CircuitEntryCounter countListEntryCounter() {
+    return countListEntries;
+}
 
 }  // namespace dvp

@@ -41,8 +41,10 @@ struct LuminaireReach {
     double hx, hy;
 };
 constexpr LuminaireReach kLuminaireReach[] = {
-    {"Fluoresant 40 W Armatür", 50, 2}, {"Fluoresant 20 W Armatür", 25, 2},
-    {"Fluoresant Simit Armatür", 25, 25}, {"Sensörlü Armatür", 10, 10},
+    {"Fluoresant 40 W Armatür", 50, 2},
+    {"Fluoresant 20 W Armatür", 25, 2},
+    {"Fluoresant Simit Armatür", 25, 25},
+    {"Sensörlü Armatür", 10, 10},
     {"Avize Armatür", 9, 9},
 };
 
@@ -207,8 +209,10 @@ void CircuitWalker::continueFromLuminaire(EntityId lum, EntityId arrivedOn, Circ
         const Point at[1] = {ins};
         found = m_view.probePolygon(at, {lum, arrivedOn});
     } else {
-        const Point rect[4] = {{ins.x - hx, ins.y + hy}, {ins.x + hx, ins.y + hy},
-                               {ins.x + hx, ins.y - hy}, {ins.x - hx, ins.y - hy}};
+        const Point rect[4] = {{ins.x - hx, ins.y + hy},
+                               {ins.x + hx, ins.y + hy},
+                               {ins.x + hx, ins.y - hy},
+                               {ins.x - hx, ins.y - hy}};
         found = m_view.probePolygon(rect, {lum, arrivedOn});
     }
     std::vector<EntityId> lines;
@@ -278,10 +282,17 @@ void CircuitWalker::stepFeedLabel(const Frame& f, CircuitTotals& t) {
     if (label.empty())
         return;
     switch (label.front()) {
-    case 'L': followTakeLabel(f.entity, label, t, f.reports); break;
-    case 'T': followRiserLabel(f.entity, label, t, f.reports); break;
-    case 'M': followStaircaseLabel(f.entity, label, t, f.reports); break;
-    default: break;
+    case 'L':
+        followTakeLabel(f.entity, label, t, f.reports);
+        break;
+    case 'T':
+        followRiserLabel(f.entity, label, t, f.reports);
+        break;
+    case 'M':
+        followStaircaseLabel(f.entity, label, t, f.reports);
+        break;
+    default:
+        break;
     }
 }
 
@@ -329,8 +340,8 @@ void CircuitWalker::followRiserLabel(EntityId feed, const std::string& label, Ci
     t.kind = kBoardKind;
 }
 
-void CircuitWalker::followStaircaseLabel(EntityId feed, const std::string& label,
-                                         CircuitTotals& t, bool reports) {
+void CircuitWalker::followStaircaseLabel(EntityId feed, const std::string& label, CircuitTotals& t,
+                                         bool reports) {
     const FeedLabel stair = parseFeedLabel(label);
     if (!stair.complete) {
         walkError(m_view.insertPoint(feed));
@@ -342,8 +353,7 @@ void CircuitWalker::followStaircaseLabel(EntityId feed, const std::string& label
         t.label.clear();
 }
 
-void CircuitWalker::countSocket(EntityId e, CircuitTotals& t, bool reports,
-                                bool motorKindCounts) {
+void CircuitWalker::countSocket(EntityId e, CircuitTotals& t, bool reports, bool motorKindCounts) {
     if (!(t.kind == kSocketKind || (motorKindCounts && t.kind == kMotorKind)))
         return;
     const std::string name(trimBlanks(m_view.blockName(e)));

@@ -19,9 +19,9 @@ namespace dvp {
 
 // One circuit's entry while it is walked.
 struct CircuitTotals {
-    int32_t count = 0;   // sockets, luminaires, sub-boards and other consumers
-    int64_t power = 0;   // installed power, W
-    std::string kind;    // layer of the first line; "elkmotorhat" or "kolon" once met
+    int32_t count = 0;  // sockets, luminaires, sub-boards and other consumers
+    int64_t power = 0;  // installed power, W
+    std::string kind;   // layer of the first line; "elkmotorhat" or "kolon" once met
     // Reported only by the chain of the circuit's first line and the feed symbols on it:
     std::string label;   // last socket block name, sub-board name or riser name met
     std::string demand;  // demand value stored with a fed sub-board

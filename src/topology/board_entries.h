@@ -1,6 +1,6 @@
 // Board entries (`linyeleriolustur`, button `SSCommand18`): a stub line and a circuit-take
 // feed symbol labelled "L:" + board + "-" + slot for every slot of the selected board, and
-// the firm-specific rewrite of circuit-send labels (its right button).
+// the rewrite of circuit-send labels one firm asked for (its right button).
 #pragma once
 
 #include <string>

@@ -20,7 +20,8 @@ BoardEdge boardEdge(const TraceView& view, EntityId board) {
     const double th = view.rotation(board);
     const double sx = view.xScale(board), sy = view.yScale(board);
     BoardEdge edge;
-    edge.p1 = ins + unitVector(th + kPi / 2) * (kEdgeOffset * sy) + unitVector(th) * (kHalfLength * sx);
+    edge.p1 =
+        ins + unitVector(th + kPi / 2) * (kEdgeOffset * sy) + unitVector(th) * (kHalfLength * sx);
     edge.p2 = edge.p1 + unitVector(th + kPi) * (2 * kHalfLength * sx);
     // A mirrored board (negative x scale) has as many slots as its unmirrored twin.
     edge.slots = static_cast<int>(roundHalfEven(std::abs(2 * kHalfLength * sx) / kSlotWidth));

@@ -38,7 +38,8 @@ public:
 
     ~Walk() { m_cad.cadUnselectAll(); }
 
-    void enterLine(EntityId line, Point arrival, int junction, bool newBranch, const std::string& path) {
+    void enterLine(EntityId line, Point arrival, int junction, bool newBranch,
+                   const std::string& path) {
         if (!m_view.isLine(line) || !m_seen.insert(line).second)
             return;
         if (!m_light) {
@@ -50,14 +51,15 @@ public:
                 m_s.branchLengths[m_s.branchCount] = 0;
             }
             m_cad.cadSetEntityTag(line, m_s.branchCount);
-            if (m_s.branchCount >= 0 && static_cast<size_t>(m_s.branchCount) < m_s.branchLengths.size())
+            if (m_s.branchCount >= 0 &&
+                static_cast<size_t>(m_s.branchCount) < m_s.branchLengths.size())
                 m_s.branchLengths[m_s.branchCount] += m_view.length(line);
         }
         const auto far = farEnd(m_view.firstVertex(line), m_view.lastVertex(line), arrival);
         if (!far)
             return;
-        m_stack.push_back({At::Line, line, *far, path, m_view.probe(*far, kLineEndProbe, {line}), 0,
-                           junction});
+        m_stack.push_back(
+            {At::Line, line, *far, path, m_view.probe(*far, kLineEndProbe, {line}), 0, junction});
     }
 
     void enterFeed(EntityId feed, EntityId arrivedOn, bool newJunction, const std::string& path) {
@@ -69,8 +71,8 @@ public:
             m_s.junctionFlags[m_s.junctionCount] = -1;
         }
         const Point ins = m_view.insertPoint(feed);
-        m_stack.push_back({At::Feed, feed, ins, path, m_view.probe(ins, kFeedProbe, {feed, arrivedOn}),
-                           0, m_s.junctionCount});
+        m_stack.push_back({At::Feed, feed, ins, path,
+                           m_view.probe(ins, kFeedProbe, {feed, arrivedOn}), 0, m_s.junctionCount});
     }
 
     void enterMulti(EntityId symbol, EntityId arrivedOn, const std::string& path) {
@@ -78,7 +80,8 @@ public:
             return;
         const Point ins = m_view.insertPoint(symbol);
         m_stack.push_back({At::Multi, symbol, ins, path,
-                           m_view.probe(ins, kMultiProbe, {symbol, arrivedOn}), 0, m_s.junctionCount});
+                           m_view.probe(ins, kMultiProbe, {symbol, arrivedOn}), 0,
+                           m_s.junctionCount});
     }
 
     void run() {
@@ -99,7 +102,8 @@ public:
                 if (at == At::Feed)
                     enterLine(e, centre, m_s.junctionCount, !m_light, pathE);
                 else
-                    enterLine(e, centre, at == At::Line ? junction : m_s.junctionCount, false, pathE);
+                    enterLine(e, centre, at == At::Line ? junction : m_s.junctionCount, false,
+                              pathE);
             } else if (m_view.isFeed(e)) {
                 if (at == At::Multi && !m_light)
                     enterMulti(e, self, pathE);
@@ -150,8 +154,8 @@ void buattangit(Cad& cad, TraceState& state, EntityId feed, EntityId arrivedOn, 
     w.run();
 }
 
-void cokluhattangit(Cad& cad, TraceState& state, EntityId symbol, EntityId arrivedOn, int /*branch*/,
-                    bool /*newJunction*/, const std::string& path) {
+void cokluhattangit(Cad& cad, TraceState& state, EntityId symbol, EntityId arrivedOn,
+                    int /*branch*/, bool /*newJunction*/, const std::string& path) {
     Walk w(cad, state, false);
     w.enterMulti(symbol, arrivedOn, path);
     w.run();
@@ -163,7 +167,8 @@ void yolbuluc(Cad& cad, TraceState& state, EntityId line, Point arrival, const s
     w.run();
 }
 
-void yolbulbuat(Cad& cad, TraceState& state, EntityId feed, EntityId from, const std::string& path) {
+void yolbulbuat(Cad& cad, TraceState& state, EntityId feed, EntityId from,
+                const std::string& path) {
     Walk w(cad, state, true);
     w.enterFeed(feed, from, false, path);
     w.run();

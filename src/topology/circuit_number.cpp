@@ -10,10 +10,10 @@ namespace dvp {
 
 namespace {
 
-constexpr int kMaxSteps = 200;          // the search gives up after this many steps
-constexpr double kEndProbe = 1;         // half-size of the probe at a line's board end
-constexpr double kSymbolProbe = 2.54;   // half-size of the probe around a symbol
-constexpr double kLeavesSymbol = 2.6;   // a line leaves a symbol when its end is this near
+constexpr int kMaxSteps = 200;         // the search gives up after this many steps
+constexpr double kEndProbe = 1;        // half-size of the probe at a line's board end
+constexpr double kSymbolProbe = 2.54;  // half-size of the probe around a symbol
+constexpr double kLeavesSymbol = 2.6;  // a line leaves a symbol when its end is this near
 
 class Search {
 public:
@@ -58,8 +58,7 @@ private:
 
     // One step from `line`: true when a board was reached; otherwise the lines to try next
     // (in order, the first that reaches a board ends the search).
-    template <class TryT>
-    bool step(EntityId line, EntityId prev, std::vector<TryT>& next) {
+    template <class TryT> bool step(EntityId line, EntityId prev, std::vector<TryT>& next) {
         if (!m_view.isLine(line) || !m_seen.insert(line).second)
             return false;
         const Point p = boardEnd(line);
@@ -98,7 +97,8 @@ private:
         }
         const Point ins = m_view.insertPoint(e);
         for (EntityId c : m_view.probe(ins, kSymbolProbe, {e, line})) {
-            if (!m_view.isLine(c) || std::find(branches.begin(), branches.end(), c) != branches.end())
+            if (!m_view.isLine(c) ||
+                std::find(branches.begin(), branches.end(), c) != branches.end())
                 continue;
             if (distance(consumerEnd(c), ins) <= kLeavesSymbol)
                 next.push_back({c, e});

@@ -59,7 +59,8 @@ private:
         std::vector<Job> next;
         if (!m_view.isLine(j.entity) || !m_seen.insert(j.entity).second)
             return next;
-        const auto far = farEnd(m_view.firstVertex(j.entity), m_view.lastVertex(j.entity), j.arrival);
+        const auto far =
+            farEnd(m_view.firstVertex(j.entity), m_view.lastVertex(j.entity), j.arrival);
         if (!far)
             return next;
         for (EntityId e : m_view.probe(*far, kEndProbe, {j.entity})) {

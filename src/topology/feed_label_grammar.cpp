@@ -7,9 +7,12 @@ namespace dvp {
 
 std::string composeFeedLabel(FeedKind kind, std::string_view first, std::string_view second) {
     switch (kind) {
-    case FeedKind::CircuitLine: return "L:" + std::string(first) + "-" + std::string(second);
-    case FeedKind::Staircase: return "M:" + std::string(first) + "=" + std::string(second);
-    default: return "T:" + std::string(first) + "=" + std::string(second);
+    case FeedKind::CircuitLine:
+        return "L:" + std::string(first) + "-" + std::string(second);
+    case FeedKind::Staircase:
+        return "M:" + std::string(first) + "=" + std::string(second);
+    default:
+        return "T:" + std::string(first) + "=" + std::string(second);
     }
 }
 
@@ -45,7 +48,8 @@ FeedLabel parseFeedLabel(std::string_view label) {
         out.complete = true;
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return out;
 }

@@ -15,7 +15,8 @@ namespace dvp {
 
 inline constexpr const char* kTextFirstMessage =
     "Bu işlem için önce yazıyı sonra besleme sembolünü seçiniz.";
-inline constexpr const char* kFeedSecondMessage = "Bu işlem ikinci olarak besleme sembolünü seçiniz.";
+inline constexpr const char* kFeedSecondMessage =
+    "Bu işlem ikinci olarak besleme sembolünü seçiniz.";
 inline constexpr const char* kDeleteFeedsMessage =
     "Birden fazla nesne seçili iken buat veya besleme sembolü silemezsiniz.Silme işlemi iptal "
     "edilecektir.Tek buat veya besleme seçerek tekrar deneyiniz.";

@@ -13,7 +13,9 @@ LabelIndex::LabelIndex(Drawing& drawing) : m_d(drawing) {
     m_observer = m_d.addObserver([this](const DrawingChange& c) { onChange(c); });
 }
 
-LabelIndex::~LabelIndex() { m_d.removeObserver(m_observer); }
+LabelIndex::~LabelIndex() {
+    m_d.removeObserver(m_observer);
+}
 
 void LabelIndex::onChange(const DrawingChange& change) {
     if (!m_built)
@@ -25,7 +27,9 @@ void LabelIndex::onChange(const DrawingChange& change) {
         if (const Entity* e = m_d.entity(change.entity))
             index(*e);
         break;
-    case DrawingChange::What::EntityErased: unindex(change.entity); break;
+    case DrawingChange::What::EntityErased:
+        unindex(change.entity);
+        break;
     case DrawingChange::What::TablesChanged:  // a renamed block or layer changes what is filed
     case DrawingChange::What::Reset:
         m_built = false;

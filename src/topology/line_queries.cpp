@@ -11,7 +11,8 @@ constexpr double kEndProbe = 0.2;
 
 std::string coklucigiucunabak(const TraceView& view, EntityId line) {
     auto lightingSymbol = [&](EntityId e) {
-        return view.isBlock(e) && (view.nameEndsWith(e, "Anahtar") || view.nameEndsWith(e, "Armatür"));
+        return view.isBlock(e) &&
+               (view.nameEndsWith(e, "Anahtar") || view.nameEndsWith(e, "Armatür"));
     };
     const std::vector<EntityId> atStart = view.probe(view.firstVertex(line), kEndProbe, {line});
     for (EntityId e : atStart) {

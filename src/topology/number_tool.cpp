@@ -8,7 +8,7 @@ namespace dvp {
 
 namespace {
 constexpr const char* kLineCommand = "LINE";  // the engine's line command
-constexpr double kBeyondLeader = 6;  // the label's centre lies this far beyond the leader
+constexpr double kBeyondLeader = 6;           // the label's centre lies this far beyond the leader
 constexpr double kCircleRadius = 6;
 constexpr double kSquareSide = 11;
 }  // namespace
@@ -30,7 +30,9 @@ void CircuitNumberTool::switchFrame() {
     m_frame = m_frame == NumberFrame::Circle ? NumberFrame::Square : NumberFrame::Circle;
 }
 
-void CircuitNumberTool::restartLine() { m_cad.cadRunCommand(kLineCommand); }
+void CircuitNumberTool::restartLine() {
+    m_cad.cadRunCommand(kLineCommand);
+}
 
 void CircuitNumberTool::onEvent(const EngineEvent& event) {
     switch (event.type) {
@@ -48,7 +50,8 @@ void CircuitNumberTool::onEvent(const EngineEvent& event) {
             label(event.entity);
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -14,8 +14,8 @@ namespace dvp {
 
 namespace {
 
-constexpr double kProbeReach = 100;   // the offset's probe through the side point, each way
-constexpr double kFootReach = 6;      // the route copy's perpendiculars, each way
+constexpr double kProbeReach = 100;  // the offset's probe through the side point, each way
+constexpr double kFootReach = 6;     // the route copy's perpendiculars, each way
 constexpr double kEndProbe = 0.5;
 constexpr double kFeedLayerProbe = 2.42;
 constexpr double kTwoPiProgram = 6.28318530717958;
@@ -109,8 +109,8 @@ EntityId offsetPolylineTowards(Cad& cad, EntityId polyline, Point p, double d) {
             lines[i + 1].first = *x;
         }
     if (closed && lines.size() >= 2) {
-        if (const auto x = lineCrossing(lines.front().first, lines.front().second, lines.back().first,
-                                        lines.back().second)) {
+        if (const auto x = lineCrossing(lines.front().first, lines.front().second,
+                                        lines.back().first, lines.back().second)) {
             lines.front().first = *x;
             lines.back().second = *x;
         } else {

@@ -14,8 +14,8 @@ namespace dvp {
 
 namespace {
 constexpr const char* kLineCommand = "LINE";  // the engine's line command
-constexpr size_t kLightingTextLength = 8;  // characters kept of the lighting default
-constexpr double kTextOffset = 10;         // the text stands this far off in x and y
+constexpr size_t kLightingTextLength = 8;     // characters kept of the lighting default
+constexpr double kTextOffset = 10;            // the text stands this far off in x and y
 }  // namespace
 
 std::optional<SectionChoice> sectionFor(const std::string& layer, const std::string& lightingText,
@@ -77,7 +77,8 @@ EntityId SectionTool::place(EntityId line, Point cursor) {
         m_ui.message(kLightingSectionTooMany);
         return {};
     }
-    const auto choice = sectionFor(layer, m_state.lightingSectionText, coklucigiucunabak(view, line));
+    const auto choice =
+        sectionFor(layer, m_state.lightingSectionText, coklucigiucunabak(view, line));
     if (!choice || !m_cad.cadBlockByName(choice->block))
         return {};
     Transaction tr(m_cad.drawing(), "Kesit");

@@ -21,8 +21,8 @@ std::vector<uint32_t> parsePathText(std::string_view text) {
     size_t start = 0;
     while (start <= full.size()) {
         const size_t dash = full.find('-', start);
-        const std::string_view piece =
-            std::string_view(full).substr(start, dash == std::string::npos ? std::string::npos : dash - start);
+        const std::string_view piece = std::string_view(full).substr(
+            start, dash == std::string::npos ? std::string::npos : dash - start);
         if (piece.empty())
             break;
         const double v = parseLeadingNumber(piece);

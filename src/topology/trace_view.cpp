@@ -35,8 +35,10 @@ bool copiedKind(EntityKind k) {
     case EntityKind::Ellipse:
     case EntityKind::Text:
     case EntityKind::MText:
-    case EntityKind::Insert: return true;
-    default: return false;
+    case EntityKind::Insert:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -53,7 +55,9 @@ bool isCircuitLayer(std::string_view layer, NameMatch match) {
 
 TraceView::TraceView(const Drawing& drawing, TraceScope scope) : m_d(drawing), m_scope(scope) {}
 
-const Layer* TraceView::layerOf(const Entity& e) const { return m_d.layer(e.layer); }
+const Layer* TraceView::layerOf(const Entity& e) const {
+    return m_d.layer(e.layer);
+}
 
 bool TraceView::shows(const Entity& e) const {
     const Layer* l = layerOf(e);
@@ -77,7 +81,8 @@ bool TraceView::isLine(const Entity& e) const {
     const Layer* l = layerOf(e);
     if (!l)
         return false;
-    return isInstallationLayer(l->name, nameMatch()) && !sameName(l->name, "elksembol", nameMatch());
+    return isInstallationLayer(l->name, nameMatch()) &&
+           !sameName(l->name, "elksembol", nameMatch());
 }
 
 bool TraceView::isLine(EntityId id) const {
@@ -189,7 +194,9 @@ Point TraceView::vertex(EntityId id, int i) const {
     return {};
 }
 
-Point TraceView::lastVertex(EntityId id) const { return vertex(id, std::max(0, vertexCount(id) - 1)); }
+Point TraceView::lastVertex(EntityId id) const {
+    return vertex(id, std::max(0, vertexCount(id) - 1));
+}
 
 double TraceView::length(EntityId id) const {
     const Entity* e = m_d.entity(id);

@@ -45,7 +45,8 @@ public:
 
     // Probe(P, h): the installation lines and block references touching the closed square
     // of half-size h around c, in the engine's order, without the excluded ones.
-    std::vector<EntityId> probe(Point c, double h, std::initializer_list<EntityId> exclude = {}) const;
+    std::vector<EntityId> probe(Point c, double h,
+                                std::initializer_list<EntityId> exclude = {}) const;
     // The same for a closed polygon (three or more vertices) or a fence (two vertices).
     std::vector<EntityId> probePolygon(std::span<const Point> polygon,
                                        std::initializer_list<EntityId> exclude = {}) const;
@@ -91,8 +92,8 @@ public:
     int32_t tag(EntityId id) const;
 
 private:
-    std::vector<EntityId> query(std::span<const Point> polygon, std::initializer_list<EntityId> exclude,
-                                bool tracedOnly) const;
+    std::vector<EntityId> query(std::span<const Point> polygon,
+                                std::initializer_list<EntityId> exclude, bool tracedOnly) const;
     const Layer* layerOf(const Entity& e) const;
 
     const Drawing& m_d;

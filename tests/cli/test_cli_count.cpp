@@ -22,7 +22,8 @@ struct CliRun {
 };
 
 CliRun cli(const std::string& args) {
-    const std::string command = std::string(DEVREPLAN_BIN_DIR) + "/devreplan-cli " + args + " 2>/dev/null";
+    const std::string command =
+        std::string(DEVREPLAN_BIN_DIR) + "/devreplan-cli " + args + " 2>/dev/null";
     CliRun r;
     FILE* p = popen(command.c_str(), "r");
     if (!p)
@@ -74,7 +75,8 @@ TEST_F(CliCount, ReversedLineRepairedWithYesThenCounted) {
 
     r = cli("count " + path("fixed.dxf") + " --board AT --save " + path("counted.dxf"));
     EXPECT_EQ(r.exit, 0);
-    EXPECT_EQ(r.out, "1 nolu linye 1 adet Priz gücü 300 W\n\nToplamda1 adet Priz ve 0 adet Lamba 300 W\n");
+    EXPECT_EQ(r.out,
+              "1 nolu linye 1 adet Priz gücü 300 W\n\nToplamda1 adet Priz ve 0 adet Lamba 300 W\n");
 
     Drawing d;
     DrawingFiles files;
@@ -82,8 +84,8 @@ TEST_F(CliCount, ReversedLineRepairedWithYesThenCounted) {
     ASSERT_TRUE(files.load(d, path("counted.dxf"), error)) << error;
     int32_t tag = 0;
     d.forEachEntity([&](const Entity& e) {
-        if (const auto* ins = e.tryAs<InsertGeom>(); ins && !ins->attributes.empty() &&
-                                                      ins->attributes.front().text.text == "AT")
+        if (const auto* ins = e.tryAs<InsertGeom>();
+            ins && !ins->attributes.empty() && ins->attributes.front().text.text == "AT")
             tag = e.tag;
     });
     EXPECT_EQ(tag, 300);

@@ -61,14 +61,13 @@ TEST(Count, JunctionBoxWithThreeBranchesInSlotTwo) {
     const EntityId at = f.board({0, 0}, "AT");
     const EntityId j = f.junctionBox({20, 80});
     f.lineToSlot(f.onFeed(j, {20, 0}), at, 2);
-    for (auto [p, w] : {std::pair{Point{-30, 80}, "100W"}, {Point{70, 80}, "200W"},
-                        {Point{20, 130}, "300W"}}) {
+    for (auto [p, w] :
+         {std::pair{Point{-30, 80}, "100W"}, {Point{70, 80}, "200W"}, {Point{20, 130}, "300W"}}) {
         const EntityId s = f.socket(p, w);
         f.line({f.at(s), f.onFeed(j, f.at(s))});
     }
-    EXPECT_EQ(listed(count(f, at).result),
-              (Lines{"1 nolu linye 3 adet Priz gücü 600 W", "",
-                     "Toplamda3 adet Priz ve 0 adet Lamba 600 W"}));
+    EXPECT_EQ(listed(count(f, at).result), (Lines{"1 nolu linye 3 adet Priz gücü 600 W", "",
+                                                  "Toplamda3 adet Priz ve 0 adet Lamba 600 W"}));
 }
 
 // Lighting: two luminaires in a chain, a chandelier reached on its circle, and a socket on
@@ -85,9 +84,8 @@ TEST(Count, LightingCircuitCountsLuminairesNotSockets) {
     f.line({f.at(s), f.at(l2)}, "elkisikhat");
     f.line({f.at(l3) + Vec{9, 0}, f.at(l2)}, "elkisikhat");
 
-    EXPECT_EQ(listed(count(f, at).result),
-              (Lines{"1 nolu linye 3 adet Lamba gücü 300 W", "",
-                     "Toplamda0 adet Priz ve 3 adet Lamba 300 W"}));
+    EXPECT_EQ(listed(count(f, at).result), (Lines{"1 nolu linye 3 adet Lamba gücü 300 W", "",
+                                                  "Toplamda0 adet Priz ve 3 adet Lamba 300 W"}));
 }
 
 // Circuits in slot order, whatever the order of drawing, on a board turned by 90°.
@@ -191,10 +189,10 @@ TEST(Count, StaircaseAndRiserLabels) {
     f.lineToSlot(f.onFeed(riser, {17.5, 0}), at, 2, "elkkolonhat1F");
 
     const Counted c = count(f, at);
-    EXPECT_EQ(listed(c.result),
-              (Lines{"1 nolu linye 10 adet Lamba gücü 600 W", "2 nolu linye 1 adet kolon gücü 1500 W",
-                     "3 nolu linye 1 adet kolon gücü 1500 W", "",
-                     "Toplamda2 adet Priz ve 10 adet Lamba 3600 W"}));
+    EXPECT_EQ(listed(c.result), (Lines{"1 nolu linye 10 adet Lamba gücü 600 W",
+                                       "2 nolu linye 1 adet kolon gücü 1500 W",
+                                       "3 nolu linye 1 adet kolon gücü 1500 W", "",
+                                       "Toplamda2 adet Priz ve 10 adet Lamba 3600 W"}));
     EXPECT_EQ(c.result.circuits.at(1).totals.label, "NT1,NT2");
     EXPECT_EQ(f.cad().cadEntityTag(at), 3600);
 }
@@ -329,7 +327,9 @@ TEST(Count, BoardStops) {
          },
          countmsg::kForeignLine},
         {"circuit with no power",
-         [](Installation& f, EntityId at) { f.lineToSlot({-20, 60}, at, 1); },
+         [](Installation& f, EntityId at) {
+             f.lineToSlot({-20, 60}, at, 1);
+         },
          std::string(countmsg::kZeroPowerHead) + "0" + countmsg::kZeroPowerTail},
     };
     for (const Case& c : cases) {

@@ -25,12 +25,12 @@ TEST(LuminaireLabel, Parses) {
         {"  T1-3x40W  ", "T1", "40", "120", nullptr},  // blanks only at the ends
         {"T-2x36.5W", "T", "36.5", "73", nullptr},
         {"J-0.5W", "J", "0.5", "0,5", nullptr},  // the number text of the system
-        {"J-6", "", "0", "0", nullptr},        // three characters: silently nothing
+        {"J-6", "", "0", "0", nullptr},          // three characters: silently nothing
         {"", "", "0", "0", nullptr},
         {"T1 -3x40W", "", "0", "0", kLabelBlankMessage},
         {"T13x40W", "", "0", "0", kLabelDashMessage},
-        {"T1-x40W", "T1", "40", "0", kLabelErrorMessage},     // empty count
-        {"A-B-2x40W", "A", "40", "0", kLabelErrorMessage},    // only the first dash counts
+        {"T1-x40W", "T1", "40", "0", kLabelErrorMessage},   // empty count
+        {"A-B-2x40W", "A", "40", "0", kLabelErrorMessage},  // only the first dash counts
         {"K-onW", "K", "on", "0", kLabelErrorMessage},
         {"Ş1-2x60W", "Ş1", "60", "120", nullptr},
     };

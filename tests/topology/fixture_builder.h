@@ -20,13 +20,13 @@ inline constexpr const char* kSocket = "Tek Faz Topraklı Priz";
 inline constexpr const char* kMotor3 = "Motor 3 Faz Priz";
 inline constexpr const char* kThreePhaseSocket = "Üç Faz Topraklı Priz";
 inline constexpr const char* kLuminaire = "Etanj Armatür";
-inline constexpr const char* kChandelier = "Avize Armatür";         // circle r 9
-inline constexpr const char* kSensor = "Sensörlü Armatür";          // circle r 10
-inline constexpr const char* kRing = "Fluoresant Simit Armatür";    // circle r 25
-inline constexpr const char* kFluo40 = "Fluoresant 40 W Armatür";   // 100 × 4
-inline constexpr const char* kFluo20 = "Fluoresant 20 W Armatür";   // 50 × 4
+inline constexpr const char* kChandelier = "Avize Armatür";        // circle r 9
+inline constexpr const char* kSensor = "Sensörlü Armatür";         // circle r 10
+inline constexpr const char* kRing = "Fluoresant Simit Armatür";   // circle r 25
+inline constexpr const char* kFluo40 = "Fluoresant 40 W Armatür";  // 100 × 4
+inline constexpr const char* kFluo20 = "Fluoresant 20 W Armatür";  // 50 × 4
 inline constexpr const char* kSwitch = "Adi Anahtar";
-inline constexpr const char* kJunction = "Buat ile Besleme";        // circle r 2.4
+inline constexpr const char* kJunction = "Buat ile Besleme";  // circle r 2.4
 inline constexpr const char* kSend = "Linye Gonderme ile Besleme";
 inline constexpr const char* kTake = "Linye Alma ile Besleme";
 inline constexpr const char* kTerminalBox = "Klemens Kutusu Besleme";
@@ -138,7 +138,8 @@ inline std::vector<Entity> boardShape() {
 }
 
 inline std::vector<Entity> socketShape() {
-    return {lineEntity({-3, 0}, {3, 0}), arc({0, 0}, 3, 0, kPi), attdef("GUC", "300W", {4, -6}, 2.5)};
+    return {lineEntity({-3, 0}, {3, 0}), arc({0, 0}, 3, 0, kPi),
+            attdef("GUC", "300W", {4, -6}, 2.5)};
 }
 
 inline std::vector<Entity> smallLuminaireShape() {
@@ -164,14 +165,17 @@ inline void addSymbolLibrary(Cad& cad) {
     Drawing& d = cad.drawing();
     for (const char* n : {kSubBoard, kMainBoard, "Merdiven Panosu"})
         addBlock(d, n, boardShape());
-    for (const char* n : {kSocket, kMotor3, "Motor Tek Faz Priz", kThreePhaseSocket, "Telefon Priz"})
+    for (const char* n :
+         {kSocket, kMotor3, "Motor Tek Faz Priz", kThreePhaseSocket, "Telefon Priz"})
         addBlock(d, n, socketShape());
     for (const char* n : {kLuminaire, "Aplik Armatür"})
         addBlock(d, n, smallLuminaireShape());
-    addBlock(d, kFluo40, {ring({{-50, -2}, {50, -2}, {50, 2}, {-50, 2}}), lineEntity({-50, 0}, {50, 0}),
-                          attdef("ETIKET", "T-1x40W", {-50, 4}, 2.5)});
-    addBlock(d, kFluo20, {ring({{-25, -2}, {25, -2}, {25, 2}, {-25, 2}}), lineEntity({-25, 0}, {25, 0}),
-                          attdef("ETIKET", "T-1x20W", {-25, 4}, 2.5)});
+    addBlock(d, kFluo40,
+             {ring({{-50, -2}, {50, -2}, {50, 2}, {-50, 2}}), lineEntity({-50, 0}, {50, 0}),
+              attdef("ETIKET", "T-1x40W", {-50, 4}, 2.5)});
+    addBlock(d, kFluo20,
+             {ring({{-25, -2}, {25, -2}, {25, 2}, {-25, 2}}), lineEntity({-25, 0}, {25, 0}),
+              attdef("ETIKET", "T-1x20W", {-25, 4}, 2.5)});
     addBlock(d, kRing, {circle({0, 0}, 25), attdef("ETIKET", "S-1x32W", {26, 0}, 2.5)});
     addBlock(d, kSensor, {circle({0, 0}, 10), attdef("ETIKET", "C-1x60W", {11, 0}, 2.5)});
     addBlock(d, kChandelier, {circle({0, 0}, 9), attdef("ETIKET", "A-5x60W", {10, 0}, 2.5)});
@@ -179,8 +183,9 @@ inline void addSymbolLibrary(Cad& cad) {
     addBlock(d, kJunction, feedShape(false));
     addBlock(d, kSend, feedShape(true));
     addBlock(d, kTake, feedShape(true));
-    addBlock(d, kTerminalBox, {ring({{-15, 0}, {15, 0}, {15, 20}, {-15, 20}}),
-                               attdef("ETIKET", "T:", {-15, -5}, 2.5)});
+    addBlock(
+        d, kTerminalBox,
+        {ring({{-15, 0}, {15, 0}, {15, 20}, {-15, 20}}), attdef("ETIKET", "T:", {-15, -5}, 2.5)});
     addBlock(d, kBell, {ring({{-5, -5}, {5, -5}, {5, 5}, {-5, 5}}), lineEntity({5, 0}, {38, 0})});
     for (int k = 1; k <= 5; ++k) {  // section markers: k tick strokes across the line
         std::vector<Entity> ticks;
@@ -195,17 +200,21 @@ inline Installation::Installation() : m_own(std::make_unique<Cad>()), m_cad(m_ow
     addSymbolLibrary(*m_cad);
 }
 
-inline Installation::Installation(Cad& external) : m_cad(&external) { addSymbolLibrary(*m_cad); }
+inline Installation::Installation(Cad& external) : m_cad(&external) {
+    addSymbolLibrary(*m_cad);
+}
 
 inline EntityId Installation::insert(const char* name, Point at, double angle, double scale) {
     m_cad->cadSetCurrentLayerByName("elksembol");
     return m_cad->cadInsertBlock(name, at.x, at.y, scale, angle);
 }
 
-inline Point Installation::at(EntityId insert) const { return m_cad->cadInsertPoint(insert); }
+inline Point Installation::at(EntityId insert) const {
+    return m_cad->cadInsertPoint(insert);
+}
 
 inline EntityId Installation::board(Point at, const std::string& label, double angle, double scale,
-                             const std::string& demand, const char* name) {
+                                    const std::string& demand, const char* name) {
     // The program scales a board along its axis only: 10 circuit slots per unit of scale.
     const EntityId b = insert(name, at, angle, 1);
     m_cad->drawing().modify(b, [scale](Entity& e) { e.as<InsertGeom>().xScale = scale; });
@@ -235,15 +244,18 @@ inline EntityId Installation::socket(Point at, const std::string& power, const c
 }
 
 inline EntityId Installation::luminaire(Point at, const std::string& label, const char* name,
-                                 double angle) {
+                                        double angle) {
     const EntityId l = insert(name, at, angle, 1);
     m_cad->cadSetAttribValue(m_cad->cadFirstAttrib(l), label);
     return l;
 }
 
-inline EntityId Installation::junctionBox(Point at) { return insert(kJunction, at, 0, 1); }
+inline EntityId Installation::junctionBox(Point at) {
+    return insert(kJunction, at, 0, 1);
+}
 
-inline EntityId Installation::feed(Point at, const char* name, const std::string& label, double angle) {
+inline EntityId Installation::feed(Point at, const char* name, const std::string& label,
+                                   double angle) {
     const EntityId f = insert(name, at, angle, 1);
     if (EntityId attr = m_cad->cadFirstAttrib(f))
         m_cad->cadSetAttribValue(attr, label);
@@ -262,8 +274,9 @@ inline EntityId Installation::multiLine(Point base, double angle, double halfWid
     std::string name = kMultiLine;
     for (int i = 2; d.blockByName(name); ++i)
         name = "cokluhat" + std::to_string(i);
-    addBlock(d, name,
-             {lineEntity({-halfWidth, 3}, {halfWidth, 3}), lineEntity({-halfWidth, 0}, {halfWidth, 0})});
+    addBlock(
+        d, name,
+        {lineEntity({-halfWidth, 3}, {halfWidth, 3}), lineEntity({-halfWidth, 0}, {halfWidth, 0})});
     return insert(name.c_str(), base, angle, 1);
 }
 

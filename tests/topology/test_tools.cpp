@@ -18,8 +18,7 @@ namespace {
 using fixture::Installation;
 
 // Routes the engine's events to one tool, as the main window does.
-template <class Tool>
-struct Router : EventSink {
+template <class Tool> struct Router : EventSink {
     Tool* tool = nullptr;
     void onEngineEvent(const EngineEvent& e) override {
         if (tool)
@@ -243,7 +242,7 @@ TEST(SectionTool, BlockAndTextByLayer) {
         const char* layer;
         bool fromLuminaire;
         const char* lighting;
-        const char* block;   // nullptr: nothing placed
+        const char* block;  // nullptr: nothing placed
         const char* text;
     };
     const Case cases[] = {
@@ -272,8 +271,8 @@ TEST(SectionTool, BlockAndTextByLayer) {
         const EntityId placed = tool.place(line, {40.004, 7});
         if (!c.block) {
             EXPECT_FALSE(placed);
-            const bool tooMany = std::string(c.lighting).front() > '4' &&
-                                 std::string(c.layer) == "elkisikhat";
+            const bool tooMany =
+                std::string(c.lighting).front() > '4' && std::string(c.layer) == "elkisikhat";
             EXPECT_EQ(ui.messages().size(), tooMany ? 1u : 0u);
             continue;
         }

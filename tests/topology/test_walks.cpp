@@ -17,7 +17,9 @@ namespace {
 
 using fixture::Installation;
 
-std::string handle(EntityId e) { return std::to_string(e.value); }
+std::string handle(EntityId e) {
+    return std::to_string(e.value);
+}
 
 // A socket circuit: socket → junction box, the box's line to slot 1, two more consumers
 // at the box.
@@ -73,7 +75,8 @@ TEST(BoardWardWalk, ConnectsWithinHalfAUnitOfTheFarEnd) {
             SCOPED_TRACE(testing::Message() << gap << (alongY ? " y" : " x"));
             Installation f;
             const EntityId a = f.line({{0, 0}, {10, 0}});
-            const EntityId b = alongY ? f.line({{5, gap}, {15, gap}}) : f.line({{10 + gap, -5}, {10 + gap, 5}});
+            const EntityId b =
+                alongY ? f.line({{5, gap}, {15, gap}}) : f.line({{10 + gap, -5}, {10 + gap, 5}});
             TraceState s;
             ucundangit(f.cad(), s, a, {0, 0}, 0, true, handle(a));
             EXPECT_EQ(f.cad().cadEntityTag(b) != 0, connected);
@@ -213,7 +216,8 @@ TEST(MultiLine, BranchesAndOrder) {
         EXPECT_EQ(cokluhatsirasi(view, branches[i]), static_cast<int>(i) + 1);
     EXPECT_EQ(cokluhatsirasi(view, bundle), 0);
 
-    f.drawing().modifyLayer(f.drawing().layerByName("elksembol"), [](Layer& l) { l.locked = true; });
+    f.drawing().modifyLayer(f.drawing().layerByName("elksembol"),
+                            [](Layer& l) { l.locked = true; });
     const TraceView locked(f.drawing(), TraceScope::Installation);
     EXPECT_TRUE(cokluhatdallari(locked, bundle).empty());
     EXPECT_TRUE(sym);
