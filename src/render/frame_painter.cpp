@@ -68,6 +68,7 @@ FramePainter::FramePainter(const Drawing& drawing, QPainter& painter, const View
     m_p.setRenderHint(QPainter::Antialiasing, options.antialias);
     m_p.setRenderHint(QPainter::TextAntialiasing, options.antialias);
     m_p.setRenderHint(QPainter::SmoothPixmapTransform, options.antialias);
+    m_stroker.useDirectPixels(!options.antialias);
 }
 
 FramePainter::~FramePainter() { finish(); }

@@ -1,6 +1,8 @@
 // Clipping, dashing and batching of device-space strokes.
 #include "render/stroker.h"
 
+#include <QImage>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -104,6 +106,57 @@ Stroker::Stroker(QPainter& painter, const QRectF& clip, bool pixelWidths)
 
 Stroker::~Stroker() { flush(); }
 
+void Stroker::useDirectPixels(bool allowed) {
+    m_bits = nullptr;
+    QPaintDevice* device = m_p.device();
+    if (!allowed || !device || device->devType() != QInternal::Image ||
+        m_p.testRenderHint(QPainter::Antialiasing) || m_p.hasClipping() ||
+        !m_p.deviceTransform().isIdentity() ||
+        m_p.compositionMode() != QPainter::CompositionMode_SourceOver || m_p.opacity() != 1.0)
+        return;
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format f = image->format();
+    if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 &&
+        f != QImage::Format_ARGB32_Premultiplied)
+        return;
+    m_bits = image->bits();  // the painter holds the image, so this does not detach it
+    m_bytesPerLine = image->bytesPerLine();
+    m_width = image->width();
+    m_height = image->height();
+}
+
+void Stroker::pixelDot(QPointF p, QRgb colour) {
+    const double x = std::floor(p.x()), y = std::floor(p.y());
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return;
+    reinterpret_cast<QRgb*>(m_bits + static_cast<qsizetype>(y) * m_bytesPerLine)
+        [static_cast<int>(x)] = colour;
+}
+
+void Stroker::pixelLine(QPointF a, QPointF b, QRgb colour) {
+    // The paint engine's rule for aliased one-pixel lines: along the line's main axis, the
+    // pixels whose centres lie between the ends (the far end left out); across it, the pixel
+    // holding the line at that centre.
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const bool xMajor = std::abs(dx) >= std::abs(dy);
+    const double lo = xMajor ? std::min(a.x(), b.x()) : std::min(a.y(), b.y());
+    const double hi = xMajor ? std::max(a.x(), b.x()) : std::max(a.y(), b.y());
+    const int along = xMajor ? m_width : m_height, across = xMajor ? m_height : m_width;
+    const int first = std::max(0, static_cast<int>(std::ceil(lo - 0.5)));
+    const int last = std::min(along, static_cast<int>(std::ceil(hi - 0.5)));
+    if (first >= last)
+        return;
+    const double slope = xMajor ? dy / dx : dx / dy;
+    const double u0 = xMajor ? a.x() : a.y(), v0 = xMajor ? a.y() : a.x();
+    for (int u = first; u < last; ++u) {
+        const double v = std::floor(v0 + (u + 0.5 - u0) * slope);
+        if (v < 0 || v >= across)
+            continue;
+        const int x = xMajor ? u : static_cast<int>(v), y = xMajor ? static_cast<int>(v) : u;
+        reinterpret_cast<QRgb*>(m_bits + static_cast<qsizetype>(y) * m_bytesPerLine)[x] = colour;
+    }
+}
+
 Stroker::Batch& Stroker::batchFor(QRgb colour, double width) {
     for (Batch& b : m_batches)
         if (b.colour == colour && b.width == width)
@@ -178,6 +231,10 @@ void Stroker::dot(QPointF p) {
 void Stroker::dot(QPointF p, const QColor& colour) {
     if (!m_clip.contains(p))
         return;
+    if (m_bits && colour.alpha() == 255) {
+        pixelDot(p, colour.rgba());
+        return;
+    }
     batchFor(colour.rgba(), 1).dots.push_back(p);
     // The current pen's batch may have moved if the batches were emptied.
     if (m_batched)
@@ -190,6 +247,10 @@ void Stroker::dot(QPointF p, const QColor& colour) {
 
 void Stroker::emitDot(QPointF p) {
     if (m_batched) {
+        if (m_bits && m_strands == 1 && qAlpha(m_pen.colour) == 255 && m_pen.width <= kThinWidth) {
+            pixelDot(p, m_pen.colour);
+            return;
+        }
         if (m_strands > 1)
             batchFor(m_pen.colour, m_strands).dots.push_back(p);
         else
@@ -208,6 +269,21 @@ void Stroker::emitDot(QPointF p) {
 
 void Stroker::emitSegment(QPointF a, QPointF b) {
     if (m_batched) {
+        const bool direct = m_bits && qAlpha(m_pen.colour) == 255 &&
+                            (m_strands > 1 || m_pen.width <= kThinWidth);
+        if (direct && m_strands == 1) {
+            pixelLine(a, b, m_pen.colour);
+            return;
+        }
+        if (direct) {
+            const bool flat = std::abs(b.x() - a.x()) >= std::abs(b.y() - a.y());
+            for (int i = 0; i < m_strands; ++i) {
+                const double o = i - (m_strands - 1) / 2.0;
+                const QPointF d = flat ? QPointF(0, o) : QPointF(o, 0);
+                pixelLine(a + d, b + d, m_pen.colour);
+            }
+            return;
+        }
         if (m_strands == 1) {
             m_batch->lines.emplace_back(a, b);
         } else {

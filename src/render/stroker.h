@@ -52,6 +52,11 @@ public:
     // Paints whatever is batched; call before painting anything else directly.
     void flush();
 
+    // Without antialiasing, on a 32-bit image painted without transform or clip, opaque
+    // one-pixel lines and dots are written straight into the image's pixels, far faster
+    // than through the paint engine (and strictly in the order they come).
+    void useDirectPixels(bool allowed);
+
     const QRectF& clip() const { return m_clip; }
     // The current pen's pattern length in device pixels (0 for a solid line).
     double patternPixels() const;
@@ -66,6 +71,8 @@ private:
     };
     Batch& batchFor(QRgb colour, double width);
     void emitSegment(QPointF a, QPointF b);
+    void pixelLine(QPointF a, QPointF b, QRgb colour);
+    void pixelDot(QPointF p, QRgb colour);
     void emitDot(QPointF p);
     void emitRun();
     void strokeSolidThick(const QPointF* pts, size_t n, bool closed);
@@ -82,6 +89,9 @@ private:
     std::vector<Batch> m_batches;  // in the order of first use
     size_t m_pending = 0;          // lines and dots waiting in all batches
     std::vector<QPointF> m_run;    // the visible run of a thick polyline being built
+    uchar* m_bits = nullptr;       // the image's pixels when they are written directly
+    qsizetype m_bytesPerLine = 0;
+    int m_width = 0, m_height = 0;
 };
 
 // Clips the segment a→b to `r`: the parameter interval [t0, t1] inside, or false.

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <random>
+
 #include "render/aci_palette.h"
 #include "render_fixture.h"
 
@@ -37,6 +39,58 @@ TEST_F(RenderPixels, RedLineIsRedWhereItLiesAndNowhereElse) {
     EXPECT_TRUE(isBackground(at(r.image, 50, 22.5)));
     EXPECT_TRUE(isBackground(at(r.image, 95, 20.5)));
     EXPECT_EQ(inkCount(r.image), 80);  // 80 units long: 80 pixels
+}
+
+// Without antialiasing thin lines are written straight into an image's pixels; through the
+// paint engine (here forced by a clip) they must come out the same.
+TEST_F(RenderPixels, DirectPixelLinesMatchThePaintEngine) {
+    Drawing d;
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> pos(-20, 220);
+    Linetype lt;
+    lt.name = "KESIK";
+    lt.pattern = {6, -3, 0, -3};
+    d.addLinetype(lt);
+    for (int i = 0; i < 60; ++i) {
+        Entity e = lineEntity({pos(rng), pos(rng)}, {pos(rng), pos(rng)}, 1 + i % 6);
+        if (i % 3 == 1)
+            e.linetype = "KESIK";
+        if (i % 3 == 2)
+            e.lineWeight = 50;  // two pixels
+        d.add(e);
+    }
+    d.add(Entity{.colour = 3, .geom = CircleGeom{{100, 100}, 60}});
+    const ViewTransform view = pixelView(200, 200);
+    const auto direct = render(d, view, crisp());
+    QImage engine(200, 200, QImage::Format_RGB32);
+    engine.fill(Qt::white);
+    {
+        QPainter p(&engine);
+        p.setClipRect(QRect(0, 0, 200, 200));
+        Renderer(d).paint(p, view, crisp());
+    }
+    // Two rasterisers may pick the neighbouring pixel where a line passes between two, and
+    // colours may differ where lines of different pens cross (the engine paints pen by
+    // pen): every inked pixel of one must have ink next to it in the other.
+    const QRgb white = QColor(Qt::white).rgb();
+    auto inkNear = [&](const QImage& img, int x, int y) {
+        for (int v = std::max(0, y - 1); v <= std::min(199, y + 1); ++v)
+            for (int u = std::max(0, x - 1); u <= std::min(199, x + 1); ++u)
+                if (img.pixel(u, v) != white)
+                    return true;
+        return false;
+    };
+    int inkDirect = 0, inkEngine = 0, strays = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const bool d1 = direct.image.pixel(x, y) != white, d2 = engine.pixel(x, y) != white;
+            inkDirect += d1;
+            inkEngine += d2;
+            strays += (d1 && !inkNear(engine, x, y)) + (d2 && !inkNear(direct.image, x, y));
+        }
+    ASSERT_GT(inkEngine, 3000);
+    EXPECT_EQ(strays, 0);
+    EXPECT_NEAR(inkDirect, inkEngine, inkEngine / 50);
 }
 
 TEST_F(RenderPixels, ColourSevenFollowsTheBackground) {
