@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/cad.h"
+#include "engine/events.h"
 #include "engine/interaction.h"
 #include "topology/circuit_number.h"
 
@@ -12,7 +13,7 @@ namespace dvp {
 // The two label frames (the ribbons `linyenum1` and `linyenum2` of the toggle).
 enum class NumberFrame { Circle, Square };
 
-class CircuitNumberTool {
+class CircuitNumberTool : public EventSink {
 public:
     // `entries` tells, per circuit of a board, how many list entries the count makes of it
     // (see count_numbering.h); without it every circuit is one entry.
@@ -28,6 +29,7 @@ public:
     // Mouse release: the entity under the cursor becomes the line to number. Entity added:
     // a leader line was drawn; the number is written at its end.
     void onEvent(const EngineEvent& event);
+    void onEngineEvent(const EngineEvent& event) override { onEvent(event); }
 
     EntityId line() const { return m_line; }
     // The number written by the last leader (0 when none was found).

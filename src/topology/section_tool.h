@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/cad.h"
+#include "engine/events.h"
 #include "engine/interaction.h"
 #include "model/program_state.h"
 
@@ -28,7 +29,7 @@ struct SectionChoice {
 std::optional<SectionChoice> sectionFor(const std::string& layer, const std::string& lightingText,
                                         const std::string& sectionLabel);
 
-class SectionTool {
+class SectionTool : public EventSink {
 public:
     SectionTool(Cad& cad, Interaction& ui, ProgramState& state);
 
@@ -39,6 +40,7 @@ public:
     void askLightingText();
     // Mouse release over an installation line places the label there.
     void onEvent(const EngineEvent& event);
+    void onEngineEvent(const EngineEvent& event) override { onEvent(event); }
 
     // Places the label for `line` as a release at `cursor` does; returns the block
     // reference (0 when nothing was placed).

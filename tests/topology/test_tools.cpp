@@ -17,15 +17,6 @@ namespace {
 
 using fixture::Installation;
 
-// Routes the engine's events to one tool, as the main window does.
-template <class Tool> struct Router : EventSink {
-    Tool* tool = nullptr;
-    void onEngineEvent(const EngineEvent& e) override {
-        if (tool)
-            tool->onEvent(e);
-    }
-};
-
 std::vector<const Entity*> entitiesOf(Drawing& d, EntityKind kind) {
     std::vector<const Entity*> out;
     d.forEachEntity([&](const Entity& e) {
@@ -48,7 +39,6 @@ std::vector<EntityId> fillSlots(Installation& f, EntityId board, int count) {
 struct NumberToolFixture : testing::Test {
     Installation f;
     ScriptedInteraction ui;
-    Router<CircuitNumberTool> router;
     CircuitNumberTool tool{f.cad(), ui};
     HeadlessView view{f.cad()};
     EntityId board;
@@ -58,8 +48,7 @@ struct NumberToolFixture : testing::Test {
         board = f.board({0, 0}, "AT", 0, 2);  // 20 slots
         lines = fillSlots(f, board, 12);
         f.cad().view().setView({0, 0}, 1);
-        router.tool = &tool;
-        f.cad().setEventSink(&router);
+        f.cad().setEventSink(&tool);  // the main window routes the events to the armed tool
         tool.press();
     }
     void TearDown() override { f.cad().setEventSink(nullptr); }
