@@ -223,6 +223,22 @@ TEST(Count, BellTransformerAndMotorSocket) {
     EXPECT_EQ(c.result.circuits.at(0).totals.kind, "elkmotorhat");
 }
 
+// A terminal box is walked through its outline: lines led to its side terminals and to the
+// terminals along its top all belong to the circuit.
+TEST(Count, TerminalBoxOutline) {
+    Installation f;
+    const EntityId at = f.board({0, 0}, "AT");
+    const EntityId box = f.feed({0, 80}, fixture::kTerminalBox, "");
+    f.lineToSlot(f.at(box) + Vec{7.5, 0}, at, 2);
+    const EntityId side = f.socket({-60, 87.5}, "400W"), top = f.socket({-10, 140}, "600W");
+    f.line({f.at(side), {-15, 87.5}});
+    f.line({f.at(top), {-10, 100}});
+    f.socket({40, 140}, "900W");  // not connected
+    EXPECT_EQ(listed(count(f, at).result),
+              (Lines{"1 nolu linye 2 adet Priz gücü 1000 W", "",
+                     "Toplamda2 adet Priz ve 0 adet Lamba 1000 W"}));
+}
+
 // A line drawn from the junction box out to the socket: No leaves it, Yes turns it round in
 // one undo step, and the next count succeeds.
 TEST(Count, ReversedLineAnsweredNoThenYes) {
