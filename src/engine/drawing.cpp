@@ -187,16 +187,23 @@ EntityId Drawing::add(Entity e) {
     Slot& s = m_slots.back();
     m_slotOf[h] = slot;
     indexAttributes(s.entity);
-    s.box = computeBox(s.entity);
-    if (m_bulkDepth == 0 && !m_indexDirty)
+    // While the index waits for a rebuild (a bulk load), the rebuild computes every box.
+    if (m_bulkDepth == 0 && !m_indexDirty) {
+        s.box = computeBox(s.entity);
         m_index->insert(s.box, slot);
-    else
+    } else {
         m_indexDirty = true;
+    }
     ++m_liveCount;
     m_modified = true;
     if (m_bulkDepth == 0)
         notify(DrawingChange::What::EntityAdded, EntityId(h));
     return EntityId(h);
+}
+
+void Drawing::reserveEntities(size_t count) {
+    m_slots.reserve(m_slots.size() + count);
+    m_slotOf.reserve(m_slotOf.size() + count);
 }
 
 const Entity* Drawing::entity(EntityId id) const {

@@ -50,6 +50,8 @@ public:
     bool erase(EntityId id);
     bool contains(EntityId id) const { return entity(id) != nullptr; }
     size_t entityCount() const { return m_liveCount; }
+    // Room for about `count` more entities (a file reader that knows roughly how many come).
+    void reserveEntities(size_t count);
 
     // Creation order: first and next live entity (0 at the end).
     EntityId firstEntity() const;

@@ -105,6 +105,9 @@ bool DxfReader::read(std::string& error) {
     const std::string name = m_opt.displayName.empty() ? "Dosya" : m_opt.displayName;
     m_report.format = m_tok.binary() ? "DXF (ikili)" : "DXF";
     Drawing::BulkLoad bulk(m_d);
+    // Plans written by CAD programs take 120 to 200 bytes per entity; room reserved for the
+    // denser end saves moving every entity again while the drawing grows.
+    m_d.reserveEntities(m_tok.dataSize() / 120);
     DxfGroup g;
     bool any = false;
     bool ok = true;

@@ -233,12 +233,25 @@ bool DxfTokenizer::nextAscii(DxfGroup& g) {
         if (!readLine(codeLine))
             return false;
     } while (trim(codeLine).empty() && m_pos < m_data.size());
-    const std::string_view c = trim(codeLine);
-    if (c.empty())
-        return false;
+    // The group code: digits between blanks (written right-aligned in three columns).
     int code = 0;
-    const auto [p, ec] = std::from_chars(c.data(), c.data() + c.size(), code);
-    if (ec != std::errc() || p != c.data() + c.size() || code < 0 || code > 1071) {
+    size_t i = 0;
+    const size_t n = codeLine.size();
+    while (i < n && (codeLine[i] == ' ' || codeLine[i] == '\t'))
+        ++i;
+    const size_t digits = i;
+    while (i < n && codeLine[i] >= '0' && codeLine[i] <= '9' && code <= 1071)
+        code = code * 10 + (codeLine[i++] - '0');
+    const size_t end = i;
+    while (i < n && isBlank(codeLine[i]))
+        ++i;
+    if (end == digits) {
+        if (trim(codeLine).empty())
+            return false;  // blank lines at the end of the file
+        m_error = "geçersiz grup kodu";
+        return false;
+    }
+    if (i != n || code > 1071) {
         m_error = "geçersiz grup kodu";
         return false;
     }

@@ -39,6 +39,7 @@ public:
     explicit DxfTokenizer(std::string_view data);
 
     bool binary() const { return m_binary; }
+    size_t dataSize() const { return m_data.size(); }
     // Reads the next group into `g`. False at the end of the data or on a malformed group
     // (then `failed()` tells which).
     bool next(DxfGroup& g);

@@ -60,7 +60,7 @@ void DxfWriter::common(const char* type, const Entity& e, uint32_t owner) {
 }
 
 void DxfWriter::textBody(const TextGeom& t) {
-    m_o.point(10, t.position);
+    m_o.xy(10, t.position);
     m_o.real(40, t.height);
     m_o.utf8(1, t.text);
     if (t.rotation != 0)
@@ -73,7 +73,7 @@ void DxfWriter::textBody(const TextGeom& t) {
     if (t.halign != 0)
         m_o.integer(72, t.halign);
     if (t.halign != 0 || t.valign != 0 || !(t.alignPoint == t.position))
-        m_o.point(11, t.alignPoint);
+        m_o.xy(11, t.alignPoint);
 }
 
 void DxfWriter::attrib(const Attribute& a, uint32_t owner) {
@@ -100,8 +100,8 @@ void DxfWriter::entity(const Entity& e, uint32_t owner) {
             if constexpr (std::is_same_v<G, LineGeom>) {
                 common("LINE", e, owner);
                 m_o.str(100, "AcDbLine");
-                m_o.point(10, g.a);
-                m_o.point(11, g.b);
+                m_o.xy(10, g.a);
+                m_o.xy(11, g.b);
             } else if constexpr (std::is_same_v<G, PolylineGeom> ||
                                  std::is_same_v<G, RectangleGeom>) {
                 std::vector<Vertex> vs;
@@ -130,12 +130,12 @@ void DxfWriter::entity(const Entity& e, uint32_t owner) {
             } else if constexpr (std::is_same_v<G, CircleGeom>) {
                 common("CIRCLE", e, owner);
                 m_o.str(100, "AcDbCircle");
-                m_o.point(10, g.centre);
+                m_o.xy(10, g.centre);
                 m_o.real(40, g.radius);
             } else if constexpr (std::is_same_v<G, ArcGeom>) {
                 common("ARC", e, owner);
                 m_o.str(100, "AcDbCircle");
-                m_o.point(10, g.centre);
+                m_o.xy(10, g.centre);
                 m_o.real(40, g.radius);
                 m_o.str(100, "AcDbArc");
                 m_o.real(50, deg(g.start));
@@ -151,7 +151,7 @@ void DxfWriter::entity(const Entity& e, uint32_t owner) {
             } else if constexpr (std::is_same_v<G, PointGeom>) {
                 common("POINT", e, owner);
                 m_o.str(100, "AcDbPoint");
-                m_o.point(10, g.p);
+                m_o.xy(10, g.p);
             } else if constexpr (std::is_same_v<G, TextGeom>) {
                 common("TEXT", e, owner);
                 m_o.str(100, "AcDbText");
@@ -186,7 +186,7 @@ void DxfWriter::entity(const Entity& e, uint32_t owner) {
                 if (!g.attributes.empty())
                     m_o.integer(66, 1);
                 m_o.utf8(2, b->name);
-                m_o.point(10, g.position);
+                m_o.xy(10, g.position);
                 if (g.xScale != 1)
                     m_o.real(41, g.xScale);
                 if (g.yScale != 1)

@@ -81,6 +81,11 @@ void DxfOut::point(int c, Point p, double z) {
     real(c + 20, z);
 }
 
+void DxfOut::xy(int c, Point p) {
+    real(c, p.x);
+    real(c + 10, p.y);
+}
+
 void DxfOut::hex(int c, std::string_view bytes) {
     static const char* digits = "0123456789ABCDEF";
     code(c);

@@ -23,6 +23,7 @@ public:
     void integer(int c, int64_t v);
     void handle(int c, uint32_t h);               // hexadecimal
     void point(int c, Point p, double z = 0);     // c, c+10, c+20
+    void xy(int c, Point p);                      // c, c+10 (elevation 0 left out)
     void hex(int c, std::string_view bytes);      // binary chunk as hexadecimal digits
 };
 
