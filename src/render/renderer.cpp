@@ -52,6 +52,23 @@ RenderStats Renderer::paint(QPainter& painter, const ViewTransform& view,
     return stats;
 }
 
+RenderStats Renderer::paintEntities(QPainter& painter, const ViewTransform& view,
+                                    std::span<const Entity> entities,
+                                    const RenderOptions& options) {
+    RenderStats stats;
+    painter.save();
+    painter.resetTransform();
+    {
+        FramePainter frame(m_drawing, painter, view, options, *m_caches, stats);
+        // No extents: a preview is always painted in full.
+        for (const Entity& e : entities)
+            frame.paintModelEntity(e, Box{});
+        frame.finish();
+    }
+    painter.restore();
+    return stats;
+}
+
 std::vector<Point> Renderer::gripPoints(const Entity& e) {
     std::vector<Point> out;
     std::visit(

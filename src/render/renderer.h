@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <unordered_set>
 #include <vector>
 
@@ -63,6 +64,12 @@ public:
     // cleared: the caller fills it with `options.background`.
     RenderStats paint(QPainter& painter, const ViewTransform& view,
                       const RenderOptions& options = {});
+
+    // Paints entities that are not in the drawing (a tool's preview: the line being drawn,
+    // the symbol following the cursor) with the drawing's layers, linetypes, styles and
+    // blocks, on top of what is there.
+    RenderStats paintEntities(QPainter& painter, const ViewTransform& view,
+                              std::span<const Entity> entities, const RenderOptions& options = {});
 
     // Grip points of an entity in drawing coordinates: where the view draws grips and where
     // grip editing starts (ends and middle of a line, vertices, centre and quadrants, ...).

@@ -504,6 +504,31 @@ TEST_F(RenderPixels, ImageShowsThePictureOrItsFrame) {
     }
 }
 
+// A tool's preview is painted with the drawing's own layers and blocks, without being in it.
+TEST_F(RenderPixels, PreviewEntitiesUseTheDrawingsTables) {
+    Drawing d;
+    Layer l;
+    l.name = "elkprizhat";
+    l.colour = 1;
+    const LayerId lid = d.addLayer(l);
+    Block b;
+    b.name = "Priz";
+    b.entities.push_back(lineEntity({0, 0.5}, {20, 0.5}, kColourByBlock));
+    const BlockId bid = d.addBlock(b);
+    std::vector<Entity> preview = {lineEntity({10.5, 10.5}, {40.5, 10.5}, kColourByLayer, lid),
+                                   insertEntity(bid, {10, 20})};
+    preview[1].colour = 5;
+    QImage img(60, 30, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        Renderer(d).paintEntities(p, pixelView(60, 30), preview, crisp());
+    }
+    EXPECT_EQ(at(img, 20, 10.5), QColor(Qt::red));
+    EXPECT_EQ(at(img, 20, 20.5), QColor(Qt::blue));
+    EXPECT_EQ(d.entityCount(), 0u);
+}
+
 TEST_F(RenderPixels, SelectedEntityIsHighlightedWithGrips) {
     Drawing d;
     const EntityId id = d.add(lineEntity({10.5, 20.5}, {90.5, 20.5}, 1));
