@@ -1,7 +1,9 @@
-// Internals of the DXF reader shared by its source files (dxf_reader.cpp: sections, tables,
-// blocks; dxf_read_entities.cpp: entities; dxf_read_hatch.cpp: hatch boundaries).
+// Internals of the DXF reader shared by its source files: dxf_reader.cpp (sections),
+// dxf_read_tables.cpp, dxf_read_blocks.cpp, dxf_read_entities.cpp (the entity stream),
+// dxf_read_geometry.cpp and dxf_read_hatch.cpp (entity values).
 #pragma once
 
+#include <cmath>
 #include <optional>
 #include <span>
 #include <string>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "engine/drawing.h"
+#include "engine/text_case.h"
 #include "files/dxf_reader.h"
 #include "files/dxf_text.h"
 #include "files/dxf_tokenizer.h"
@@ -185,5 +188,30 @@ private:
 
 // Angles: DXF writes degrees, the engine keeps radians.
 inline double degToRad(double deg) { return deg * kPi / 180.0; }
+
+// Angles far outside one turn are brought back, so that loops that add turns end quickly;
+// angles within two turns are kept as written (exact round trips). Radians and degrees.
+inline double boundedAngle(double a) {
+    if (!std::isfinite(a))
+        return 0;
+    if (std::abs(a) > 4 * kPi)
+        a = std::fmod(a, 2 * kPi);
+    return a;
+}
+inline double boundedDegrees(double a) {
+    if (!std::isfinite(a))
+        return 0;
+    if (std::abs(a) > 720)
+        a = std::fmod(a, 360);
+    return a;
+}
+
+// The layout blocks, whose content is not part of the model.
+inline bool isPaperSpaceName(std::string_view name) {
+    return startsWithIgnoreCase(name, "*Paper_Space") || equalsIgnoreCase(name, "$PAPER_SPACE");
+}
+inline bool isModelSpaceName(std::string_view name) {
+    return equalsIgnoreCase(name, "*Model_Space") || equalsIgnoreCase(name, "$MODEL_SPACE");
+}
 
 }  // namespace dvp
