@@ -102,6 +102,16 @@ bool writeLegends(const std::map<std::string, SymLibrary>& libs, const LinetypeF
     ensureLayer(*large, "elksembol", linetypes);
     drawLegend(*large, libs.at("sembol"), "sembol kütüphanesi (4 kat büyük)", 4);
     sheets.push_back({"lejant_sembol_x4.dvp", large});
+    // The irrigation library where the irrigation command puts it, with example texts.
+    for (int variant : {0, 1, 2}) {
+        auto sheet = std::make_shared<Cad>();
+        if (!addLibraryBlocks(*sheet, libs.at("sulama"), linetypes, false, error))
+            return false;
+        for (const char* layer : {"elksembol", "elkmetin", "elkprizhat"})
+            ensureLayer(*sheet, layer, linetypes);
+        drawIrrigationPreview(*sheet, variant);
+        sheets.push_back({"sulama_ornek_" + std::to_string(variant) + ".dvp", sheet});
+    }
     return writeGenerated(sheets, dir, error);
 }
 
