@@ -59,11 +59,15 @@ std::unique_ptr<Drawing> makePlan(int count) {
         const Point p{pos(rng), pos(rng)};
         Entity e;
         switch (i % 10) {
-        case 0: case 1: case 2: case 3:
+        case 0:
+        case 1:
+        case 2:
+        case 3:
             e.layer = walls;
             e.geom = LineGeom{p, polar(p, ang(rng), len(rng))};
             break;
-        case 4: case 5: {
+        case 4:
+        case 5: {
             e.layer = sockets;
             PolylineGeom pl;
             pl.vertices = {{p, 0}, {polar(p, 0, len(rng)), 0}, {polar(p, 1, len(rng)), 0}};
@@ -74,7 +78,8 @@ std::unique_ptr<Drawing> makePlan(int count) {
             e.layer = walls;
             e.geom = ArcGeom{p, len(rng) / 2, 0, kPi / 2};
             break;
-        case 7: case 8: {
+        case 7:
+        case 8: {
             e.layer = symbols;
             InsertGeom ins;
             ins.block = block;
@@ -156,6 +161,6 @@ void BM_RenderZoomed(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderZoomed)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -12,6 +12,8 @@ namespace {
 // Index 0 is by-block and 256 by-layer; neither is a colour, the table keeps 0 black. 1..9 are
 // the named colours, 10..249 are 24 hues in 15° steps, each in five shades with a paler
 // companion, and 250..255 are greys.
+// Eight entries a row: index i is in row i / 8.
+// clang-format off
 constexpr std::array<QRgb, 256> kPalette = {
     0x000000, 0xFF0000, 0xFFFF00, 0x00FF00, 0x00FFFF, 0x0000FF, 0xFF00FF, 0xFFFFFF,
     0x808080, 0xC0C0C0, 0xFF0000, 0xFF7F7F, 0xA50000, 0xA55252, 0x7F0000, 0x7F3F3F,
@@ -46,14 +48,17 @@ constexpr std::array<QRgb, 256> kPalette = {
     0xFF003F, 0xFF7F9F, 0xA50029, 0xA55267, 0x7F001F, 0x7F3F4F, 0x4C0013, 0x4C262F,
     0x260009, 0x261317, 0x333333, 0x505050, 0x696969, 0x828282, 0xBEBEBE, 0xFFFFFF,
 };
+// clang-format on
 
 // Below this brightness difference a colour is hard to tell from the background.
 constexpr double kMinContrast = 0.28;
 
 // Colours as the painted pixels hold them (8 bits a channel), so they compare equal.
-QColor eightBit(const QColor& c) { return QColor::fromRgba(c.rgba()); }
+QColor eightBit(const QColor& c) {
+    return QColor::fromRgba(c.rgba());
+}
 
-}  // namespace
+} // namespace
 
 QRgb aciRgb(int index) {
     if (index < 0 || index > 255)
@@ -78,8 +83,7 @@ QColor visibleAgainst(const QColor& colour, const QColor& background) {
         const double k = fg > 0 ? target / fg : 0;
         return eightBit(QColor::fromRgbF(static_cast<float>(colour.redF() * k),
                                          static_cast<float>(colour.greenF() * k),
-                                         static_cast<float>(colour.blueF() * k),
-                                         colour.alphaF()));
+                                         static_cast<float>(colour.blueF() * k), colour.alphaF()));
     }
     // Lighten towards white until the brightness rises far enough (brightness is not linear
     // in the mix, so the mix is found by bisection).
@@ -104,4 +108,4 @@ QColor displayColour(int index, const QColor& background) {
     return visibleAgainst(QColor::fromRgb(aciRgb(index)), background);
 }
 
-}  // namespace dvp::render
+} // namespace dvp::render

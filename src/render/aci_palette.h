@@ -20,4 +20,4 @@ QColor visibleAgainst(const QColor& colour, const QColor& background);
 // Perceived brightness 0 (black) .. 1 (white).
 double perceivedLuminance(const QColor& c);
 
-}  // namespace dvp::render
+} // namespace dvp::render

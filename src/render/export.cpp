@@ -29,9 +29,9 @@ namespace {
 // Limits of the raster size: a bad option or an extremely thin drawing must not ask for
 // gigabytes of memory.
 constexpr int kMaxImageSide = 20000;
-constexpr double kMaxImagePixels = 64e6;  // 256 MB of 32-bit pixels
-constexpr double kImageMargin = 0.02;  // fraction of the image on each side
-constexpr int kPdfResolution = 1200;   // device pixels per inch of the PDF painter
+constexpr double kMaxImagePixels = 64e6; // 256 MB of 32-bit pixels
+constexpr double kImageMargin = 0.02;    // fraction of the image on each side
+constexpr int kPdfResolution = 1200;     // device pixels per inch of the PDF painter
 
 std::string extensionOf(const std::string& path) {
     const QFileInfo fi(QString::fromStdString(path));
@@ -53,8 +53,8 @@ std::optional<QPageSize::PageSizeId> paperSize(const std::string& name) {
     return std::nullopt;
 }
 
-bool makePdf(const Drawing& d, const std::string& path, const ExportOptions& opt,
-             QByteArray& bytes, std::string& error) {
+bool makePdf(const Drawing& d, const std::string& path, const ExportOptions& opt, QByteArray& bytes,
+             std::string& error) {
     const auto paper = paperSize(opt.paper);
     if (!paper) {
         error = "Bilinmeyen kağıt boyutu: \"" + opt.paper + "\" (A0, A1, A2, A3 veya A4 olmalı).";
@@ -104,10 +104,9 @@ bool makeImage(const Drawing& d, const std::string& path, const char* format,
     int height = opt.imageHeight;
     if (height <= 0) {
         // The height follows the drawing's proportions.
-        const double aspect = ext.empty() || ext.width() <= 0 ? 0.75
-                                                              : ext.height() / ext.width();
-        height = static_cast<int>(std::clamp(std::round(width * aspect), 16.0,
-                                             static_cast<double>(kMaxImageSide)));
+        const double aspect = ext.empty() || ext.width() <= 0 ? 0.75 : ext.height() / ext.width();
+        height = static_cast<int>(
+            std::clamp(std::round(width * aspect), 16.0, static_cast<double>(kMaxImageSide)));
     }
     height = std::clamp(height, 16, kMaxImageSide);
     // A very tall drawing keeps its proportions in a smaller image instead.
@@ -147,7 +146,7 @@ bool makeImage(const Drawing& d, const std::string& path, const char* format,
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool exportDrawing(const Drawing& drawing, const std::string& path, std::string& error,
                    const ExportOptions& options) {
@@ -170,8 +169,8 @@ bool exportDrawing(const Drawing& drawing, const std::string& path, std::string&
                                                options, bytes, error);
     if (!made)
         return false;
-    return writeFileSafely(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
-                           error);
+    return writeFileSafely(
+        path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), error);
 }
 
-}  // namespace dvp::render
+} // namespace dvp::render

@@ -11,12 +11,12 @@
 namespace dvp::render {
 
 struct ExportOptions {
-    int imageWidth = 2000;   // pixels, for raster images; the height follows the extents
+    int imageWidth = 2000; // pixels, for raster images; the height follows the extents
     bool whiteBackground = true;
-    int imageHeight = 0;     // pixels; 0: follows the drawing's proportions
-    double marginMm = 10;    // PDF: page margin on every side
+    int imageHeight = 0;  // pixels; 0: follows the drawing's proportions
+    double marginMm = 10; // PDF: page margin on every side
     bool showLineWeights = true;
-    std::string paper = "A3";  // PDF: "A0" … "A4"
+    std::string paper = "A3"; // PDF: "A0" … "A4"
 };
 
 // Writes `path` (.pdf, .png, .jpg or .jpeg). False with a Turkish message in `error` when
@@ -26,4 +26,4 @@ struct ExportOptions {
 bool exportDrawing(const Drawing& drawing, const std::string& path, std::string& error,
                    const ExportOptions& options = {});
 
-}  // namespace dvp::render
+} // namespace dvp::render

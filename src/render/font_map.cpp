@@ -13,10 +13,10 @@ namespace dvp::render {
 namespace {
 
 const char* const kShapeFonts[] = {
-    "txt",     "simplex", "romans", "romand", "romanc", "romant", "complex", "italic",
-    "italicc", "italict", "isocp",  "isocp2", "isocp3", "isoct",  "isoct2", "isoct3",
-    "iso",     "monotxt", "cm",     "scripts", "scriptc", "gothice", "gothicg", "gothici",
-    "greeks",  "greekc",  "syastro", "symath", "symap",  "symeteo", "symusic", "gdt",
+    "txt",      "simplex", "romans",   "romand",  "romanc",   "romant",  "complex", "italic",
+    "italicc",  "italict", "isocp",    "isocp2",  "isocp3",   "isoct",   "isoct2",  "isoct3",
+    "iso",      "monotxt", "cm",       "scripts", "scriptc",  "gothice", "gothicg", "gothici",
+    "greeks",   "greekc",  "syastro",  "symath",  "symap",    "symeteo", "symusic", "gdt",
     "ltypeshp", "bigfont", "chineset", "extfont", "extfont2",
 };
 
@@ -25,7 +25,7 @@ bool isShapeFont(const std::string& stem) {
                        [&](const char* f) { return stem == f; });
 }
 
-}  // namespace
+} // namespace
 
 FontChoice chooseFont(std::string_view fontName) {
     std::string name = turkishLower(trimBlanks(fontName));
@@ -41,8 +41,8 @@ FontChoice chooseFont(std::string_view fontName) {
     }
     FontChoice c;
     // Windows font files name their faces by suffix: arialbd, arialbi, ariali, timesbd, ...
-    const bool boldName = stem.find("bold") != std::string::npos || stem.ends_with("bd") ||
-                          stem.ends_with("bi");
+    const bool boldName =
+        stem.find("bold") != std::string::npos || stem.ends_with("bd") || stem.ends_with("bi");
     const bool italicName = stem.find("italic") != std::string::npos ||
                             stem.find("oblique") != std::string::npos || stem.ends_with("bi") ||
                             stem == "ariali" || stem == "timesi" || stem == "couri";
@@ -86,4 +86,4 @@ const MeasuredFont& FontCache::get(const FontChoice& choice) {
     return *m_fonts.emplace(choice, std::move(m)).first->second;
 }
 
-}  // namespace dvp::render
+} // namespace dvp::render

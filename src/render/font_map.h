@@ -31,8 +31,8 @@ FontChoice chooseFont(std::string_view fontName);
 struct MeasuredFont {
     QFont font;
     QFontMetricsF metrics{QFont()};
-    double capHeight = 0;  // reference pixels
-    double descent = 0;    // reference pixels below the baseline
+    double capHeight = 0; // reference pixels
+    double descent = 0;   // reference pixels below the baseline
 };
 
 class FontCache {
@@ -50,4 +50,4 @@ private:
     std::unordered_map<FontChoice, std::unique_ptr<MeasuredFont>, Hash> m_fonts;
 };
 
-}  // namespace dvp::render
+} // namespace dvp::render

@@ -31,22 +31,16 @@ Affine viewAffine(const ViewTransform& v) {
     return {s, 0, v.width() / 2.0 - c.x * s, 0, -s, v.height() / 2.0 + c.y * s};
 }
 
-}  // namespace
+} // namespace
 
 FramePainter::FramePainter(const Drawing& drawing, QPainter& painter, const ViewTransform& view,
-                           const RenderOptions& options, RenderCaches& caches,
-                           RenderStats& stats)
-    : m_dwg(drawing),
-      m_p(painter),
-      m_view(view),
-      m_opt(options),
-      m_caches(caches),
-      m_stats(stats),
-      m_stroker(painter, QRectF(-kClipMargin, -kClipMargin, view.width() + 2 * kClipMargin,
-                                view.height() + 2 * kClipMargin),
-                 options.pixelsPerMm <= 0),
-      m_viewXf(viewAffine(view)),
-      m_viewScale(view.scale()) {
+                           const RenderOptions& options, RenderCaches& caches, RenderStats& stats)
+    : m_dwg(drawing), m_p(painter), m_view(view), m_opt(options), m_caches(caches), m_stats(stats),
+      m_stroker(painter,
+                QRectF(-kClipMargin, -kClipMargin, view.width() + 2 * kClipMargin,
+                       view.height() + 2 * kClipMargin),
+                options.pixelsPerMm <= 0),
+      m_viewXf(viewAffine(view)), m_viewScale(view.scale()) {
     for (int i = 0; i < 256; ++i)
         m_palette[static_cast<size_t>(i)] = displayColour(i, options.background);
     for (const Layer& l : drawing.layers()) {
@@ -71,9 +65,13 @@ FramePainter::FramePainter(const Drawing& drawing, QPainter& painter, const View
     m_stroker.useDirectPixels(!options.antialias);
 }
 
-FramePainter::~FramePainter() { finish(); }
+FramePainter::~FramePainter() {
+    finish();
+}
 
-void FramePainter::finish() { m_stroker.flush(); }
+void FramePainter::finish() {
+    m_stroker.flush();
+}
 
 // ---- Tables ------------------------------------------------------------------------------
 
@@ -122,9 +120,8 @@ const TextStyle* FramePainter::styleOf(StyleId id) const {
 
 // ---- Styles ------------------------------------------------------------------------------
 
-void FramePainter::resolveLook(int colour, const std::string& linetype, int weight,
-                               double ltScale, const Layer* layer, const Placement& pl,
-                               ResolvedStyle& st) const {
+void FramePainter::resolveLook(int colour, const std::string& linetype, int weight, double ltScale,
+                               const Layer* layer, const Placement& pl, ResolvedStyle& st) const {
     const ResolvedStyle* ref = pl.reference;
     st.layer = layer;
     int index = colour;
@@ -352,4 +349,4 @@ void FramePainter::paintGrips() {
     m_p.restore();
 }
 
-}  // namespace dvp::render
+} // namespace dvp::render

@@ -26,12 +26,12 @@ struct TextRun;
 
 // The look of one entity after by-layer and by-block resolution.
 struct ResolvedStyle {
-    const Layer* layer = nullptr;  // the layer whose by-layer values apply
-    int colourIndex = 7;           // 1..255
-    QColor colour;                 // as painted on this background
-    std::string_view linetypeName;       // resolved (never "ByLayer"/"ByBlock")
-    const Linetype* linetype = nullptr;  // null: solid
-    int weight = kWeightDefault;         // hundredths of a millimetre, or the default code
+    const Layer* layer = nullptr;       // the layer whose by-layer values apply
+    int colourIndex = 7;                // 1..255
+    QColor colour;                      // as painted on this background
+    std::string_view linetypeName;      // resolved (never "ByLayer"/"ByBlock")
+    const Linetype* linetype = nullptr; // null: solid
+    int weight = kWeightDefault;        // hundredths of a millimetre, or the default code
     double linetypeScale = 1;
     bool selected = false;
 };
@@ -117,15 +117,15 @@ private:
     LayerId m_layerZero;
     std::array<QColor, 256> m_palette;
     std::unordered_map<uint32_t, const Layer*> m_layers;
-    std::unordered_map<std::string, const Linetype*> m_linetypes;  // folded names
+    std::unordered_map<std::string, const Linetype*> m_linetypes; // folded names
     mutable std::unordered_map<std::string, LinetypeRef> m_linetypeRefs;
     std::unordered_map<uint32_t, const Block*> m_blocks;
     mutable std::unordered_map<std::string, const Block*> m_blocksByName;
     std::unordered_map<uint32_t, const TextStyle*> m_styles;
-    std::vector<uint32_t> m_blockStack;  // blocks being painted, to stop self-reference
-    std::vector<uint64_t> m_dotBits;      // device pixels already holding a dot
-    std::vector<QPointF> m_points;        // device points of the entity being painted
+    std::vector<uint32_t> m_blockStack; // blocks being painted, to stop self-reference
+    std::vector<uint64_t> m_dotBits;    // device pixels already holding a dot
+    std::vector<QPointF> m_points;      // device points of the entity being painted
     int m_dotWidth = 0;
 };
 
-}  // namespace dvp::render
+} // namespace dvp::render

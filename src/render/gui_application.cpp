@@ -25,4 +25,4 @@ bool ensureGuiApplication(std::string& error) {
     return QCoreApplication::instance() != nullptr;
 }
 
-}  // namespace dvp::render
+} // namespace dvp::render

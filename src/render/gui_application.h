@@ -12,4 +12,4 @@ namespace dvp::render {
 // be drawn without the GUI application and a second application cannot be created.
 bool ensureGuiApplication(std::string& error);
 
-}  // namespace dvp::render
+} // namespace dvp::render

@@ -19,7 +19,7 @@ namespace {
 constexpr double kTwoPi = 2 * kPi;
 // Largest distance, pixels, between a curve and the chords that draw it.
 constexpr double kChordTolerance = 0.25;
-constexpr int kMaxArcSegments = 1440;  // per full turn
+constexpr int kMaxArcSegments = 1440; // per full turn
 // Hatch pattern lines closer than this on the screen are shown as a light fill instead.
 constexpr double kMinHatchSpacingPixels = 3;
 constexpr int kMaxHatchLines = 4000;
@@ -52,10 +52,10 @@ std::vector<double> patternAngles(const std::string& name) {
     if (n == "dots" || n == "ar-conc" || n == "ar-sand" || n == "grass" || n == "gravel" ||
         n == "earth")
         return {};
-    return {45};  // ANSI31 and everything else: the common 45° hatch
+    return {45}; // ANSI31 and everything else: the common 45° hatch
 }
 
-}  // namespace
+} // namespace
 
 int FramePainter::arcSegments(double radius, double sweep, const Affine& xf) const {
     const double r = std::abs(radius) * maxScale(xf);
@@ -65,8 +65,8 @@ int FramePainter::arcSegments(double radius, double sweep, const Affine& xf) con
     return std::max(2, static_cast<int>(std::ceil(std::abs(sweep) / step)));
 }
 
-void FramePainter::addArc(Point centre, double radius, double start, double sweep,
-                          const Affine& xf, std::vector<QPointF>& out, bool skipFirst) const {
+void FramePainter::addArc(Point centre, double radius, double start, double sweep, const Affine& xf,
+                          std::vector<QPointF>& out, bool skipFirst) const {
     const int n = arcSegments(radius, sweep, xf);
     for (int i = skipFirst ? 1 : 0; i <= n; ++i) {
         const double a = start + sweep * i / n;
@@ -102,7 +102,8 @@ void FramePainter::addRing(const std::vector<Vertex>& v, bool closed, const Affi
     // A closed ring ends where it started; the stroker closes it.
     if (closed && out.size() > 1) {
         const QPointF first = dev(xf, v[0].p);
-        if (std::abs(out.back().x() - first.x()) < 1e-9 && std::abs(out.back().y() - first.y()) < 1e-9)
+        if (std::abs(out.back().x() - first.x()) < 1e-9 &&
+            std::abs(out.back().y() - first.y()) < 1e-9)
             out.pop_back();
     }
 }
@@ -189,10 +190,11 @@ void FramePainter::paintGeometry(const Entity& e, const ResolvedStyle& st, const
                     b.add(p);
                 for (Point p : g.fitPoints)
                     b.add(p);
-                const double sizePx = b.empty() ? 0 : std::max(b.width(), b.height()) * maxScale(xf);
+                const double sizePx =
+                    b.empty() ? 0 : std::max(b.width(), b.height()) * maxScale(xf);
                 const size_t spans = std::max<size_t>(1, g.controlPoints.size());
-                const int samples =
-                    std::clamp(static_cast<int>(sizePx / (4.0 * static_cast<double>(spans))), 8, 64);
+                const int samples = std::clamp(
+                    static_cast<int>(sizePx / (4.0 * static_cast<double>(spans))), 8, 64);
                 for (Point p : splinePoints(g, samples))
                     pts.push_back(dev(xf, p));
                 stroke(pts, (g.flags & 1) != 0, penFor(st, pl));
@@ -369,4 +371,4 @@ void FramePainter::paintDimension(const DimensionGeom& g, const ResolvedStyle& s
     }
 }
 
-}  // namespace dvp::render
+} // namespace dvp::render

@@ -23,7 +23,9 @@ constexpr double kLineSpacing = 5.0 / 3.0;
 // outlines would strain the rasteriser): they are not drawn.
 constexpr double kMaxTextPixels = 1e6;
 
-QTransform toQt(const Affine& m) { return QTransform(m.a, m.d, m.b, m.e, m.c, m.f); }
+QTransform toQt(const Affine& m) {
+    return QTransform(m.a, m.d, m.b, m.e, m.c, m.f);
+}
 
 // Font pixels of the reference font (x right, y down, baseline at 0) → the text's own
 // coordinates (drawing units, y up): `k` drawing units per font pixel vertically, `wf` the
@@ -32,9 +34,11 @@ Affine fontToText(double k, double wf, double oblique, double x0, double y0) {
     return {k * wf, -k * std::tan(oblique), x0, 0, -k, y0};
 }
 
-QString qstr(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString qstr(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
-}  // namespace
+} // namespace
 
 const MeasuredFont& FramePainter::fontFor(const TextRun& run, StyleId style) {
     FontChoice c;
@@ -54,8 +58,9 @@ QColor FramePainter::runColour(const TextRun& run, const ResolvedStyle& st,
     if (run.colour < 0 || st.selected)
         return st.colour;
     if (run.colour == kColourByLayer)
-        return st.layer ? m_palette[static_cast<size_t>(std::clamp(std::abs(st.layer->colour), 0, 255))]
-                        : st.colour;
+        return st.layer
+                   ? m_palette[static_cast<size_t>(std::clamp(std::abs(st.layer->colour), 0, 255))]
+                   : st.colour;
     if (run.colour == kColourByBlock)
         return pl.reference ? pl.reference->colour : m_palette[7];
     return m_palette[static_cast<size_t>(std::clamp(run.colour, 1, 255))];
@@ -116,7 +121,7 @@ void FramePainter::paintText(const TextGeom& t, const ResolvedStyle& st, const P
     const std::vector<TextRun> runs = decodeSingleLineText(t.text);
     // One font for the whole line (a single-line text has no inline font changes).
     const MeasuredFont& mf = fontFor(runs.front(), t.style);
-    double advance = 0;  // reference pixels
+    double advance = 0; // reference pixels
     for (const TextRun& r : runs)
         advance += mf.metrics.horizontalAdvance(qstr(r.text));
     if (advance <= 0)
@@ -126,7 +131,7 @@ void FramePainter::paintText(const TextGeom& t, const ResolvedStyle& st, const P
     double wf = t.widthFactor > 0 && std::isfinite(t.widthFactor) ? t.widthFactor : 1;
     double rotation = t.rotation;
     Point origin = t.position;
-    double dx = 0, dy = 0;  // from the anchor to the baseline's left end, text units
+    double dx = 0, dy = 0; // from the anchor to the baseline's left end, text units
     const double span = distance(t.position, t.alignPoint);
     if ((t.halign == 3 || t.halign == 5) && span > 0) {
         // Aligned: the text fills the span keeping its proportions; fit: it keeps its
@@ -184,10 +189,10 @@ void FramePainter::paintMText(const MTextGeom& t, const ResolvedStyle& st, const
         const TextRun* run;
         const MeasuredFont* font;
         std::string text;
-        double x = 0;       // text units
-        double height = 0;  // cap height, text units
+        double x = 0;      // text units
+        double height = 0; // cap height, text units
         double wf = 1;
-        double width = 0;   // text units
+        double width = 0; // text units
     };
     struct Line {
         std::vector<Piece> pieces;
@@ -200,9 +205,10 @@ void FramePainter::paintMText(const MTextGeom& t, const ResolvedStyle& st, const
         lines.emplace_back();
         for (const TextRun& run : pl0.runs) {
             const MeasuredFont& mf = fontFor(run, t.style);
-            const double h = run.absoluteHeight > 0 ? run.absoluteHeight : t.height * run.heightFactor;
+            const double h =
+                run.absoluteHeight > 0 ? run.absoluteHeight : t.height * run.heightFactor;
             const double wf = baseWf * run.widthFactor;
-            const double unit = h / mf.capHeight * wf;  // text units per reference pixel
+            const double unit = h / mf.capHeight * wf; // text units per reference pixel
             // Words keep their following blank, so that a wrapped line starts with a word.
             size_t start = 0;
             while (start < run.text.size()) {
@@ -251,9 +257,10 @@ void FramePainter::paintMText(const MTextGeom& t, const ResolvedStyle& st, const
         const double shiftX = col == 0 ? 0 : col == 1 ? -lines[i].width / 2 : -lines[i].width;
         for (const Piece& p : lines[i].pieces) {
             const double k = p.height / p.font->capHeight;
-            const double oblique = p.run->hasOblique ? p.run->obliqueDegrees * kPi / 180 : baseOblique;
-            const Affine m = fontToText(k, p.wf, oblique, p.x + shiftX, baselines[i] + shiftY)
-                                 .then(place);
+            const double oblique =
+                p.run->hasOblique ? p.run->obliqueDegrees * kPi / 180 : baseOblique;
+            const Affine m =
+                fontToText(k, p.wf, oblique, p.x + shiftX, baselines[i] + shiftY).then(place);
             TextRun shown = *p.run;
             shown.text = p.text;
             drawRun(shown, *p.font, runColour(*p.run, st, pl), m, 0);
@@ -262,4 +269,4 @@ void FramePainter::paintMText(const MTextGeom& t, const ResolvedStyle& st, const
     m_p.restore();
 }
 
-}  // namespace dvp::render
+} // namespace dvp::render

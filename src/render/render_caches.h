@@ -18,4 +18,4 @@ struct RenderCaches {
     std::unordered_map<std::string, QImage> images;
 };
 
-}  // namespace dvp::render
+} // namespace dvp::render

@@ -16,7 +16,7 @@ namespace {
 // than their estimated extents reach in from there.
 constexpr double kQueryMarginPixels = 16;
 
-}  // namespace
+} // namespace
 
 Renderer::Renderer(const Drawing& drawing)
     : m_drawing(drawing), m_caches(std::make_unique<RenderCaches>()) {}
@@ -133,4 +133,4 @@ std::vector<Point> Renderer::gripPoints(const Entity& e) {
     return out;
 }
 
-}  // namespace dvp::render
+} // namespace dvp::render

@@ -21,8 +21,8 @@ namespace dvp::render {
 struct RenderCaches;
 
 struct RenderOptions {
-    QColor background{Qt::white};  // decides colour 7 and the contrast of faint colours
-    bool showLineWeights = true;   // false: every line one pixel wide
+    QColor background{Qt::white}; // decides colour 7 and the contrast of faint colours
+    bool showLineWeights = true;  // false: every line one pixel wide
     // Device pixels per millimetre for true line widths (PDF: resolution / 25.4). 0 means a
     // screen or image: widths in pixels, clamped to maxWeightPixels.
     double pixelsPerMm = 0;
@@ -43,13 +43,13 @@ struct RenderOptions {
 
 // What one frame did: the culling and level-of-detail counters tests and benchmarks read.
 struct RenderStats {
-    size_t queried = 0;     // model-space entities the R-tree gave for the visible box
-    size_t painted = 0;     // of those, painted in full
-    size_t dots = 0;        // painted as a dot (smaller than a pixel)
-    size_t textLines = 0;   // texts painted as a line (too small to read)
-    size_t hidden = 0;      // on a hidden or frozen layer
-    size_t grips = 0;       // grip squares painted
-    Box queryBox;           // the drawing area asked of the R-tree
+    size_t queried = 0;   // model-space entities the R-tree gave for the visible box
+    size_t painted = 0;   // of those, painted in full
+    size_t dots = 0;      // painted as a dot (smaller than a pixel)
+    size_t textLines = 0; // texts painted as a line (too small to read)
+    size_t hidden = 0;    // on a hidden or frozen layer
+    size_t grips = 0;     // grip squares painted
+    Box queryBox;         // the drawing area asked of the R-tree
 };
 
 class Renderer {
@@ -83,4 +83,4 @@ private:
     std::unique_ptr<RenderCaches> m_caches;
 };
 
-}  // namespace dvp::render
+} // namespace dvp::render

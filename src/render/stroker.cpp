@@ -27,9 +27,11 @@ constexpr double kMinPatternPixels = 3;
 // Bound on the dashes of one segment (a pattern far smaller than the segment's length).
 constexpr double kMaxDashesPerSegment = 200000;
 
-QPointF lerp(QPointF a, QPointF b, double t) { return a + (b - a) * t; }
+QPointF lerp(QPointF a, QPointF b, double t) {
+    return a + (b - a) * t;
+}
 
-}  // namespace
+} // namespace
 
 bool clipSegment(QPointF a, QPointF b, const QRectF& r, double& t0, double& t1) {
     // Liang–Barsky.
@@ -37,8 +39,7 @@ bool clipSegment(QPointF a, QPointF b, const QRectF& r, double& t0, double& t1) 
     t1 = 1;
     const double dx = b.x() - a.x(), dy = b.y() - a.y();
     const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(),
-                         r.bottom() - a.y()};
+    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
     for (int i = 0; i < 4; ++i) {
         if (p[i] == 0) {
             if (q[i] < 0)
@@ -67,19 +68,31 @@ std::vector<QPointF> clipRing(const std::vector<QPointF>& ring, const QRectF& r)
         out.clear();
         auto inside = [&](QPointF p) {
             switch (edge) {
-            case 0: return p.x() >= r.left();
-            case 1: return p.x() <= r.right();
-            case 2: return p.y() >= r.top();
-            default: return p.y() <= r.bottom();
+            case 0:
+                return p.x() >= r.left();
+            case 1:
+                return p.x() <= r.right();
+            case 2:
+                return p.y() >= r.top();
+            default:
+                return p.y() <= r.bottom();
             }
         };
         auto cross = [&](QPointF a, QPointF b) {
             double t = 0;
             switch (edge) {
-            case 0: t = (r.left() - a.x()) / (b.x() - a.x()); break;
-            case 1: t = (r.right() - a.x()) / (b.x() - a.x()); break;
-            case 2: t = (r.top() - a.y()) / (b.y() - a.y()); break;
-            default: t = (r.bottom() - a.y()) / (b.y() - a.y()); break;
+            case 0:
+                t = (r.left() - a.x()) / (b.x() - a.x());
+                break;
+            case 1:
+                t = (r.right() - a.x()) / (b.x() - a.x());
+                break;
+            case 2:
+                t = (r.top() - a.y()) / (b.y() - a.y());
+                break;
+            default:
+                t = (r.bottom() - a.y()) / (b.y() - a.y());
+                break;
             }
             return lerp(a, b, t);
         };
@@ -104,7 +117,9 @@ Stroker::Stroker(QPainter& painter, const QRectF& clip, bool pixelWidths)
     m_batches.reserve(kMaxBatches);
 }
 
-Stroker::~Stroker() { flush(); }
+Stroker::~Stroker() {
+    flush();
+}
 
 void Stroker::useDirectPixels(bool allowed) {
     m_bits = nullptr;
@@ -119,7 +134,7 @@ void Stroker::useDirectPixels(bool allowed) {
     if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 &&
         f != QImage::Format_ARGB32_Premultiplied)
         return;
-    m_bits = image->bits();  // the painter holds the image, so this does not detach it
+    m_bits = image->bits(); // the painter holds the image, so this does not detach it
     m_bytesPerLine = image->bytesPerLine();
     m_width = image->width();
     m_height = image->height();
@@ -129,8 +144,8 @@ void Stroker::pixelDot(QPointF p, QRgb colour) {
     const double x = std::floor(p.x()), y = std::floor(p.y());
     if (x < 0 || y < 0 || x >= m_width || y >= m_height)
         return;
-    reinterpret_cast<QRgb*>(m_bits + static_cast<qsizetype>(y) * m_bytesPerLine)
-        [static_cast<int>(x)] = colour;
+    reinterpret_cast<QRgb*>(m_bits + static_cast<qsizetype>(y) *
+                                         m_bytesPerLine)[static_cast<int>(x)] = colour;
 }
 
 void Stroker::pixelLine(QPointF a, QPointF b, QRgb colour) {
@@ -238,9 +253,9 @@ void Stroker::dot(QPointF p, const QColor& colour) {
     batchFor(colour.rgba(), 1).dots.push_back(p);
     // The current pen's batch may have moved if the batches were emptied.
     if (m_batched)
-        m_batch = &batchFor(m_pen.colour, m_strands > 1 || m_pen.width <= kThinWidth
-                                                     ? 1.0
-                                                     : std::round(m_pen.width));
+        m_batch =
+            &batchFor(m_pen.colour,
+                      m_strands > 1 || m_pen.width <= kThinWidth ? 1.0 : std::round(m_pen.width));
     if (++m_pending >= kBatchLimit)
         flush();
 }
@@ -269,8 +284,8 @@ void Stroker::emitDot(QPointF p) {
 
 void Stroker::emitSegment(QPointF a, QPointF b) {
     if (m_batched) {
-        const bool direct = m_bits && qAlpha(m_pen.colour) == 255 &&
-                            (m_strands > 1 || m_pen.width <= kThinWidth);
+        const bool direct =
+            m_bits && qAlpha(m_pen.colour) == 255 && (m_strands > 1 || m_pen.width <= kThinWidth);
         if (direct && m_strands == 1) {
             pixelLine(a, b, m_pen.colour);
             return;
@@ -377,7 +392,7 @@ void Stroker::strokeDashed(const QPointF* pts, size_t n, bool closed) {
     const double scale = m_pen.patternScale;
     const double patternLength = patternPixels();
     const size_t count = closed ? n : n - 1;
-    double along = 0;  // distance from the path's start to the current segment's start
+    double along = 0; // distance from the path's start to the current segment's start
     for (size_t i = 0; i < count; ++i) {
         const QPointF a = pts[i], b = pts[(i + 1) % n];
         const double len = std::hypot(b.x() - a.x(), b.y() - a.y());
@@ -433,4 +448,4 @@ void Stroker::fill(const std::vector<std::vector<QPointF>>& rings, const QColor&
     m_p.fillPath(path, colour);
 }
 
-}  // namespace dvp::render
+} // namespace dvp::render

@@ -21,13 +21,13 @@ namespace dvp::render {
 
 struct StrokePen {
     QRgb colour = 0xFF000000;
-    double width = 1;  // device pixels
+    double width = 1; // device pixels
     // A linetype pattern (+ dash, − gap, 0 dot) and the device pixels of one of its units;
     // null for a solid line.
     const std::vector<double>* pattern = nullptr;
     double patternScale = 1;
-    bool flatCap = false;            // polylines with a width: square ends, not round
-    bool highlight = false;          // selection: dashed in the pen's colour
+    bool flatCap = false;   // polylines with a width: square ends, not round
+    bool highlight = false; // selection: dashed in the pen's colour
 };
 
 class Stroker {
@@ -81,15 +81,15 @@ private:
     QPainter& m_p;
     QRectF m_clip;
     StrokePen m_pen;
-    QPen m_qpen;            // the current pen, for what is painted at once
+    QPen m_qpen; // the current pen, for what is painted at once
     bool m_pixelWidths = false;
-    bool m_batched = true;  // the current pen's strokes go into a batch
-    int m_strands = 1;      // parallel one-pixel lines per line of the current pen
+    bool m_batched = true; // the current pen's strokes go into a batch
+    int m_strands = 1;     // parallel one-pixel lines per line of the current pen
     Batch* m_batch = nullptr;
-    std::vector<Batch> m_batches;  // in the order of first use
-    size_t m_pending = 0;          // lines and dots waiting in all batches
-    std::vector<QPointF> m_run;    // the visible run of a thick polyline being built
-    uchar* m_bits = nullptr;       // the image's pixels when they are written directly
+    std::vector<Batch> m_batches; // in the order of first use
+    size_t m_pending = 0;         // lines and dots waiting in all batches
+    std::vector<QPointF> m_run;   // the visible run of a thick polyline being built
+    uchar* m_bits = nullptr;      // the image's pixels when they are written directly
     qsizetype m_bytesPerLine = 0;
     int m_width = 0, m_height = 0;
 };
@@ -99,4 +99,4 @@ bool clipSegment(QPointF a, QPointF b, const QRectF& r, double& t0, double& t1);
 // Clips a closed ring to `r` (Sutherland–Hodgman); empty when nothing is inside.
 std::vector<QPointF> clipRing(const std::vector<QPointF>& ring, const QRectF& r);
 
-}  // namespace dvp::render
+} // namespace dvp::render

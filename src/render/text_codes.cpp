@@ -36,8 +36,8 @@ bool takeUnicodeEscape(std::string_view s, size_t& i, std::string& out) {
     for (size_t k = 3; k < 7; ++k)
         if (i + k >= s.size() || !isHex(s[i + k]))
             return false;
-    const auto code = static_cast<char32_t>(std::strtoul(std::string(s.substr(i + 3, 4)).c_str(),
-                                                         nullptr, 16));
+    const auto code =
+        static_cast<char32_t>(std::strtoul(std::string(s.substr(i + 3, 4)).c_str(), nullptr, 16));
     appendUtf8(out, code);
     i += 7;
     return true;
@@ -52,13 +52,35 @@ bool takePercentCode(std::string_view s, size_t& i, std::string& out, bool& unde
         return false;
     const char c = s[i + 2];
     switch (c) {
-    case 'c': case 'C': appendUtf8(out, U'\u00D8'); break;  // diameter sign
-    case 'd': case 'D': appendUtf8(out, U'\u00B0'); break;  // degree
-    case 'p': case 'P': appendUtf8(out, U'\u00B1'); break;  // plus-minus
-    case '%': out += '%'; break;
-    case 'u': case 'U': underline = !underline; toggled = true; break;
-    case 'o': case 'O': overline = !overline; toggled = true; break;
-    case 'k': case 'K': toggled = true; break;  // strike-through: not shown
+    case 'c':
+    case 'C':
+        appendUtf8(out, U'\u00D8');  // diameter sign
+        break;
+    case 'd':
+    case 'D':
+        appendUtf8(out, U'\u00B0');  // degree
+        break;
+    case 'p':
+    case 'P':
+        appendUtf8(out, U'\u00B1');  // plus-minus
+        break;
+    case '%':
+        out += '%';
+        break;
+    case 'u':
+    case 'U':
+        underline = !underline;
+        toggled = true;
+        break;
+    case 'o':
+    case 'O':
+        overline = !overline;
+        toggled = true;
+        break;
+    case 'k':
+    case 'K':
+        toggled = true;  // strike-through: not shown
+        break;
     default: {
         // "%%nnn": a character by its code (three digits).
         if (i + 5 > s.size())
@@ -96,15 +118,14 @@ std::string_view takeArgument(std::string_view s, size_t& i) {
     return arg;
 }
 
-}  // namespace
+} // namespace
 
 bool TextRun::sameFormat(const TextRun& o) const {
     return font == o.font && bold == o.bold && italic == o.italic &&
            heightFactor == o.heightFactor && absoluteHeight == o.absoluteHeight &&
-           widthFactor == o.widthFactor &&
-           obliqueDegrees == o.obliqueDegrees && hasOblique == o.hasOblique &&
-           colour == o.colour && underline == o.underline && overline == o.overline &&
-           strike == o.strike;
+           widthFactor == o.widthFactor && obliqueDegrees == o.obliqueDegrees &&
+           hasOblique == o.hasOblique && colour == o.colour && underline == o.underline &&
+           overline == o.overline && strike == o.strike;
 }
 
 std::vector<TextRun> decodeSingleLineText(std::string_view s) {
@@ -138,7 +159,7 @@ std::vector<TextRun> decodeSingleLineText(std::string_view s) {
 
 std::vector<TextLine> decodeMultiLineText(std::string_view s) {
     std::vector<TextLine> lines(1);
-    std::vector<TextRun> stack;  // formats saved by '{'
+    std::vector<TextRun> stack; // formats saved by '{'
     TextRun fmt;
 
     auto out = [&]() -> std::string& {
@@ -216,16 +237,39 @@ std::vector<TextLine> decodeMultiLineText(std::string_view s) {
         const char code = s[i + 1];
         i += 2;
         switch (code) {
-        case 'P': case 'N': case 'X': newLine(); break;
-        case '~': out() += "\u00A0"; break;
-        case '\\': case '{': case '}': out() += code; break;
-        case 'L': fmt.underline = true; break;
-        case 'l': fmt.underline = false; break;
-        case 'O': fmt.overline = true; break;
-        case 'o': fmt.overline = false; break;
-        case 'K': fmt.strike = true; break;
-        case 'k': fmt.strike = false; break;
-        case 'f': case 'F': {
+        case 'P':
+        case 'N':
+        case 'X':
+            newLine();
+            break;
+        case '~':
+            out() += "\u00A0";
+            break;
+        case '\\':
+        case '{':
+        case '}':
+            out() += code;
+            break;
+        case 'L':
+            fmt.underline = true;
+            break;
+        case 'l':
+            fmt.underline = false;
+            break;
+        case 'O':
+            fmt.overline = true;
+            break;
+        case 'o':
+            fmt.overline = false;
+            break;
+        case 'K':
+            fmt.strike = true;
+            break;
+        case 'k':
+            fmt.strike = false;
+            break;
+        case 'f':
+        case 'F': {
             // "\fArial|b1|i0|c162|p34;": family, then bold and italic flags.
             std::string_view arg = takeArgument(s, i);
             size_t bar = arg.find('|');
@@ -284,7 +328,11 @@ std::vector<TextLine> decodeMultiLineText(std::string_view s) {
             out() += arg;
             break;
         }
-        case 'A': case 'c': case 'T': case 'p': case 'q':
+        case 'A':
+        case 'c':
+        case 'T':
+        case 'p':
+        case 'q':
             // Alignment, true colour, tracking, paragraph settings: not shown.
             takeArgument(s, i);
             break;
@@ -312,4 +360,4 @@ std::string plainText(const std::vector<TextLine>& lines) {
     return out;
 }
 
-}  // namespace dvp::render
+} // namespace dvp::render

@@ -12,8 +12,8 @@ namespace dvp::render {
 // A piece of text with one format. Sizes are relative to the entity's own height and width
 // factor, so that a text keeps its look when the entity is scaled.
 struct TextRun {
-    std::string text;          // UTF-8, codes removed
-    std::string font;          // empty: the text style's font
+    std::string text; // UTF-8, codes removed
+    std::string font; // empty: the text style's font
     bool bold = false;
     bool italic = false;
     double heightFactor = 1;   // × the entity's text height
@@ -21,7 +21,7 @@ struct TextRun {
     double widthFactor = 1;    // × the entity's width factor
     double obliqueDegrees = 0; // added to the entity's oblique angle; 0 keeps it
     bool hasOblique = false;
-    int colour = -1;           // colour index; -1 keeps the entity's colour
+    int colour = -1; // colour index; -1 keeps the entity's colour
     bool underline = false;
     bool overline = false;
     bool strike = false;
@@ -45,4 +45,4 @@ std::vector<TextLine> decodeMultiLineText(std::string_view text);
 // The runs' texts joined, each line a line of its own (for tests and plain-text use).
 std::string plainText(const std::vector<TextLine>& lines);
 
-}  // namespace dvp::render
+} // namespace dvp::render

@@ -11,10 +11,10 @@ TEST(AciPalette, KnownEntries) {
         int index;
         QRgb rgb;
     } cases[] = {
-        {1, 0xFF0000}, {2, 0xFFFF00}, {3, 0x00FF00}, {4, 0x00FFFF}, {5, 0x0000FF},
-        {6, 0xFF00FF}, {7, 0xFFFFFF}, {8, 0x808080}, {9, 0xC0C0C0}, {10, 0xFF0000},
-        {11, 0xFF7F7F}, {30, 0xFF7F00}, {40, 0xFFBF00}, {130, 0x00FFFF}, {170, 0x0000FF},
-        {250, 0x333333}, {255, 0xFFFFFF}, {0, 0}, {256, 0}, {-1, 0},
+        {1, 0xFF0000},   {2, 0xFFFF00},   {3, 0x00FF00},  {4, 0x00FFFF},   {5, 0x0000FF},
+        {6, 0xFF00FF},   {7, 0xFFFFFF},   {8, 0x808080},  {9, 0xC0C0C0},   {10, 0xFF0000},
+        {11, 0xFF7F7F},  {30, 0xFF7F00},  {40, 0xFFBF00}, {130, 0x00FFFF}, {170, 0x0000FF},
+        {250, 0x333333}, {255, 0xFFFFFF}, {0, 0},         {256, 0},        {-1, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(aciRgb(c.index) & 0xFFFFFF, c.rgb) << c.index;
@@ -45,7 +45,7 @@ TEST(AciPalette, EveryColourStaysVisibleOnBothBackgrounds) {
     }
     EXPECT_EQ(displayColour(7, Qt::white), QColor(Qt::black));
     EXPECT_EQ(displayColour(7, Qt::black), QColor(Qt::white));
-    EXPECT_EQ(displayColour(1, Qt::white), QColor(Qt::red));  // strong colours unchanged
+    EXPECT_EQ(displayColour(1, Qt::white), QColor(Qt::red)); // strong colours unchanged
     EXPECT_EQ(displayColour(2, Qt::black), QColor(Qt::yellow));
     // Yellow on white is darkened but stays yellow.
     const QColor y = displayColour(2, Qt::white);
@@ -54,5 +54,5 @@ TEST(AciPalette, EveryColourStaysVisibleOnBothBackgrounds) {
     EXPECT_LT(y.red(), 255);
 }
 
-}  // namespace
-}  // namespace dvp::render
+} // namespace
+} // namespace dvp::render

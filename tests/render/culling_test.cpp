@@ -86,5 +86,5 @@ TEST_F(Culling, TinyTextsBecomeLines) {
     EXPECT_EQ(big.stats.textLines, 0u);
 }
 
-}  // namespace
-}  // namespace dvp::render::test
+} // namespace
+} // namespace dvp::render::test

@@ -35,7 +35,7 @@ TEST(Export, PngHasTheDrawingOnWhite) {
     QImage img(QString::fromStdString(path));
     ASSERT_FALSE(img.isNull());
     EXPECT_EQ(img.width(), 800);
-    EXPECT_EQ(img.height(), 400);  // the drawing's proportions, 400 × 200
+    EXPECT_EQ(img.height(), 400); // the drawing's proportions, 400 × 200
     EXPECT_EQ(img.pixelColor(0, 0), QColor(Qt::white));
     int red = 0, blue = 0, black = 0;
     for (int y = 0; y < img.height(); ++y)
@@ -46,9 +46,9 @@ TEST(Export, PngHasTheDrawingOnWhite) {
             blue += c.blue() > c.red() + 80 && c.blue() > c.green() + 80;
             black += c.red() < 60 && c.green() < 60 && c.blue() < 60;
         }
-    EXPECT_GT(red, 500);    // the bottom line across the width
-    EXPECT_GT(blue, 250);   // the left line across the height
-    EXPECT_GT(black, 500);  // the text
+    EXPECT_GT(red, 500);   // the bottom line across the width
+    EXPECT_GT(blue, 250);  // the left line across the height
+    EXPECT_GT(black, 500); // the text
 }
 
 TEST(Export, JpegAndBlackBackground) {
@@ -142,7 +142,7 @@ TEST(Export, PaperOrientationAndNonPlottingLayers) {
     ASSERT_TRUE(exportDrawing(d, pdf.toStdString(), error, opt)) << error;
     const QImage page = pdfPage(pdf, dir);
     ASSERT_FALSE(page.isNull());
-    EXPECT_NEAR(page.width(), 413, 2);   // A4 portrait at 50 dpi
+    EXPECT_NEAR(page.width(), 413, 2); // A4 portrait at 50 dpi
     EXPECT_NEAR(page.height(), 585, 2);
     EXPECT_EQ(countRed(page), 0);
     const QString png = dir.filePath("dikey.png");
@@ -187,5 +187,5 @@ TEST(Export, FailuresAreReportedInTurkish) {
     }
 }
 
-}  // namespace
-}  // namespace dvp::render::test
+} // namespace
+} // namespace dvp::render::test

@@ -24,7 +24,7 @@ TEST(FontMap, StyleFontsMapToInstalledFamilies) {
         {"txt", "DejaVu Sans", false, false},
         {"simplex.shx", "DejaVu Sans", false, false},
         {"cm", "DejaVu Sans", false, false},
-        {"italic", "DejaVu Sans", false, false},  // the shape font of that name
+        {"italic", "DejaVu Sans", false, false}, // the shape font of that name
         {"tahoma.ttf", "Liberation Sans", false, false},
         {"", "DejaVu Sans", false, false},
     };
@@ -52,5 +52,5 @@ TEST(FontMap, ChosenFontsAreInstalledAndHaveTheTurkishLetters) {
     }
 }
 
-}  // namespace
-}  // namespace dvp::render::test
+} // namespace
+} // namespace dvp::render::test

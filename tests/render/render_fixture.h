@@ -94,4 +94,4 @@ inline Entity lineEntity(Point a, Point b, int colour = kColourByLayer, LayerId 
     return e;
 }
 
-}  // namespace dvp::render::test
+} // namespace dvp::render::test

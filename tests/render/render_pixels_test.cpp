@@ -38,7 +38,7 @@ TEST_F(RenderPixels, RedLineIsRedWhereItLiesAndNowhereElse) {
         EXPECT_EQ(at(r.image, x, 20.5), QColor(Qt::red)) << "x=" << x;
     EXPECT_TRUE(isBackground(at(r.image, 50, 22.5)));
     EXPECT_TRUE(isBackground(at(r.image, 95, 20.5)));
-    EXPECT_EQ(inkCount(r.image), 80);  // 80 units long: 80 pixels
+    EXPECT_EQ(inkCount(r.image), 80); // 80 units long: 80 pixels
 }
 
 // Without antialiasing thin lines are written straight into an image's pixels; through the
@@ -56,7 +56,7 @@ TEST_F(RenderPixels, DirectPixelLinesMatchThePaintEngine) {
         if (i % 3 == 1)
             e.linetype = "KESIK";
         if (i % 3 == 2)
-            e.lineWeight = 50;  // two pixels
+            e.lineWeight = 50; // two pixels
         d.add(e);
     }
     d.add(Entity{.colour = 3, .geom = CircleGeom{{100, 100}, 60}});
@@ -100,7 +100,7 @@ TEST_F(RenderPixels, ColourSevenFollowsTheBackground) {
     for (const auto& c : cases) {
         Drawing d;
         d.add(lineEntity({5.5, 5.5}, {30.5, 5.5}, 7));
-        d.add(lineEntity({5.5, 10.5}, {30.5, 10.5}));  // by layer: layer "0" has colour 7
+        d.add(lineEntity({5.5, 10.5}, {30.5, 10.5})); // by layer: layer "0" has colour 7
         const auto r = render(d, pixelView(40, 20), crisp(c.background));
         EXPECT_EQ(at(r.image, 15, 5.5), c.expected) << c.background.name().toStdString();
         EXPECT_EQ(at(r.image, 15, 10.5), c.expected) << c.background.name().toStdString();
@@ -141,10 +141,10 @@ TEST_F(RenderPixels, DashedLinetypeLeavesGapsAlongTheLine) {
     Drawing d;
     Linetype lt;
     lt.name = "KESIKLI";
-    lt.pattern = {10, -5};  // drawing units
+    lt.pattern = {10, -5}; // drawing units
     d.addLinetype(lt);
     Entity e = lineEntity({0, 5.5}, {120, 5.5}, 5);
-    e.linetype = "kesikli";  // names match ignoring case
+    e.linetype = "kesikli"; // names match ignoring case
     d.add(e);
     // The same pattern through the layer, at linetype scale 2 (dash 20, gap 10).
     Layer l;
@@ -169,18 +169,18 @@ TEST_F(RenderPixels, DashedLinetypeLeavesGapsAlongTheLine) {
 
 TEST_F(RenderPixels, LineWeightWidths) {
     struct Case {
-        int weight;  // hundredths of mm
+        int weight; // hundredths of mm
         bool show;
         double pixelsPerMm;
         int expectedRows;
     } cases[] = {
-        {25, true, 0, 1},       // thin lines stay one pixel on the screen
-        {50, true, 0, 2},       // the installation lines' 0.5 mm
-        {100, true, 0, 4},      // 1 mm at 96 dpi
-        {211, true, 0, 6},      // clamped to the screen maximum
-        {100, false, 0, 1},     // weights not shown
-        {100, true, 10, 10},    // true width: 1 mm at 10 px/mm
-        {kWeightDefault, true, 10, 2},  // the default pen is thin
+        {25, true, 0, 1},              // thin lines stay one pixel on the screen
+        {50, true, 0, 2},              // the installation lines' 0.5 mm
+        {100, true, 0, 4},             // 1 mm at 96 dpi
+        {211, true, 0, 6},             // clamped to the screen maximum
+        {100, false, 0, 1},            // weights not shown
+        {100, true, 10, 10},           // true width: 1 mm at 10 px/mm
+        {kWeightDefault, true, 10, 2}, // the default pen is thin
     };
     for (const auto& c : cases) {
         Drawing d;
@@ -194,8 +194,8 @@ TEST_F(RenderPixels, LineWeightWidths) {
         int rows = 0;
         for (int y = 0; y < 50; ++y)
             rows += r.image.pixelColor(50, y) == QColor(Qt::red);
-        EXPECT_NEAR(rows, c.expectedRows, 1) << "weight " << c.weight << " show " << c.show
-                                             << " px/mm " << c.pixelsPerMm;
+        EXPECT_NEAR(rows, c.expectedRows, 1)
+            << "weight " << c.weight << " show " << c.show << " px/mm " << c.pixelsPerMm;
     }
 }
 
@@ -205,7 +205,7 @@ TEST_F(RenderPixels, RotatedBlockReferenceDrawsItsLineWhereExpected) {
     Drawing d;
     Block b;
     b.name = "Anahtar";
-    b.base = {100, 100};  // the base point maps to the insertion point
+    b.base = {100, 100}; // the base point maps to the insertion point
     b.entities.push_back(lineEntity({100, 100}, {140, 100}, 1));
     const BlockId bid = d.addBlock(b);
     d.add(insertEntity(bid, {50.5, 10.5}, kPi / 2));
@@ -232,9 +232,9 @@ TEST_F(RenderPixels, ByBlockAndLayerZeroTakeTheReferencesLook) {
         int insertColour;
         QColor expected;
     } cases[] = {
-        {kColourByBlock, false, 3, kGreen},         // by block: the reference's colour
-        {kColourByLayer, true, kColourByLayer, Qt::blue},  // layer 0: the reference's layer
-        {1, true, 3, Qt::red},                         // an own colour stays
+        {kColourByBlock, false, 3, kGreen},               // by block: the reference's colour
+        {kColourByLayer, true, kColourByLayer, Qt::blue}, // layer 0: the reference's layer
+        {1, true, 3, Qt::red},                            // an own colour stays
     };
     for (const auto& c : cases) {
         Drawing d;
@@ -281,7 +281,8 @@ TEST_F(RenderPixels, AttributesOfReferences) {
     b.name = "Pano";
     b.entities.push_back(attdef("SABIT", AttributeFlags::Constant, {0, 0}));
     b.entities.push_back(attdef("DEGISKEN", 0, {0, 20}));
-    b.entities.push_back(attdef("GIZLI", AttributeFlags::Constant | AttributeFlags::Hidden, {0, 40}));
+    b.entities.push_back(
+        attdef("GIZLI", AttributeFlags::Constant | AttributeFlags::Hidden, {0, 40}));
     const BlockId bid = d.addBlock(b);
     Entity ins = insertEntity(bid, {10, 10});
     auto& g = ins.as<InsertGeom>();
@@ -318,9 +319,7 @@ TEST_F(RenderPixels, SelfContainingBlockEndsAndDrawsItsOwnLines) {
     b.name = "Dongu";
     b.entities.push_back(lineEntity({0, 0.5}, {30, 0.5}, 1));
     const BlockId bid = d.addBlock(b);
-    d.modifyBlock(bid, [&](Block& blk) {
-        blk.entities.push_back(insertEntity(bid, {0, 5}));
-    });
+    d.modifyBlock(bid, [&](Block& blk) { blk.entities.push_back(insertEntity(bid, {0, 5})); });
     d.add(insertEntity(bid, {5, 5}));
     const auto r = render(d, pixelView(40, 20), crisp());
     EXPECT_EQ(at(r.image, 15, 5.5), QColor(Qt::red));
@@ -359,9 +358,9 @@ TEST_F(RenderPixels, TextAlignmentsPlaceTheTextAroundItsPoint) {
         // Expected ink box relative to the alignment point (50, 30), drawing units.
         double left, right, bottom, top;
     } cases[] = {
-        {2, 0, -200, 0, 0, 20},    // right, baseline: ends at the point
-        {1, 2, -100, 100, -10, 10},  // centre, middle
-        {0, 3, 0, 200, -20, 0},    // left, top: hangs below the point
+        {2, 0, -200, 0, 0, 20},     // right, baseline: ends at the point
+        {1, 2, -100, 100, -10, 10}, // centre, middle
+        {0, 3, 0, 200, -20, 0},     // left, top: hangs below the point
     };
     for (const auto& c : cases) {
         Drawing d;
@@ -444,18 +443,19 @@ TEST_F(RenderPixels, SolidHatchIsFilledAndPatternHatchIsNot) {
     EXPECT_GT(inked, inside / 20);
     EXPECT_LT(inked, inside / 2);
     // The boundary (on a pixel edge: either row may take it).
-    EXPECT_TRUE(at(r.image, 130, 10.2) == QColor(Qt::blue) || at(r.image, 130, 9.8) == QColor(Qt::blue));
+    EXPECT_TRUE(at(r.image, 130, 10.2) == QColor(Qt::blue) ||
+                at(r.image, 130, 9.8) == QColor(Qt::blue));
 }
 
 TEST_F(RenderPixels, SolidsArcsAndBulgesDrawTheirShapes) {
     Drawing d;
     Entity solid;
     solid.colour = 1;
-    solid.geom = SolidGeom{{{10, 10}, {40, 10}, {10, 40}, {40, 40}}};  // DXF crossed order
+    solid.geom = SolidGeom{{{10, 10}, {40, 10}, {10, 40}, {40, 40}}}; // DXF crossed order
     d.add(solid);
     Entity arc;
     arc.colour = 5;
-    arc.geom = ArcGeom{{80, 25}, 15, 0, kPi};  // upper half
+    arc.geom = ArcGeom{{80, 25}, 15, 0, kPi}; // upper half
     d.add(arc);
     // A polyline half circle by bulge 1 from (120,25) to (150,25), counter-clockwise: below.
     PolylineGeom pl;
@@ -465,7 +465,7 @@ TEST_F(RenderPixels, SolidsArcsAndBulgesDrawTheirShapes) {
     poly.geom = pl;
     d.add(poly);
     const auto r = render(d, pixelView(170, 50), crisp());
-    EXPECT_EQ(at(r.image, 25, 25), QColor(Qt::red));  // the solid's inside
+    EXPECT_EQ(at(r.image, 25, 25), QColor(Qt::red)); // the solid's inside
     EXPECT_EQ(at(r.image, 80, 39.7), QColor(Qt::blue));
     EXPECT_TRUE(isBackground(at(r.image, 80, 10.5)));
     EXPECT_EQ(at(r.image, 135, 10.3), kGreen);
@@ -478,7 +478,7 @@ TEST_F(RenderPixels, ImageShowsThePictureOrItsFrame) {
     const QString png = dir.filePath("kat.png");
     QImage pic(4, 2, QImage::Format_RGB32);
     pic.fill(QColor(255, 128, 0));
-    pic.setPixelColor(0, 0, QColor(0, 0, 255));  // top-left pixel blue
+    pic.setPixelColor(0, 0, QColor(0, 0, 255)); // top-left pixel blue
     ASSERT_TRUE(pic.save(png));
     for (const bool present : {true, false}) {
         Drawing d;
@@ -486,7 +486,7 @@ TEST_F(RenderPixels, ImageShowsThePictureOrItsFrame) {
         e.colour = 7;
         ImageGeom g;
         g.position = {10.5, 10.5};
-        g.u = {20, 0};  // one picture pixel is 20 units wide and high
+        g.u = {20, 0}; // one picture pixel is 20 units wide and high
         g.v = {0, 20};
         g.pixelsWide = 4;
         g.pixelsHigh = 2;
@@ -536,7 +536,7 @@ TEST_F(RenderPixels, SelectedEntityIsHighlightedWithGrips) {
     RenderOptions o = crisp();
     o.selected.insert(id);
     const auto r = render(d, pixelView(100, 60), o);
-    EXPECT_EQ(r.stats.grips, 3u);  // ends and middle
+    EXPECT_EQ(r.stats.grips, 3u); // ends and middle
     int highlighted = 0;
     for (int x = 20; x < 40; ++x)
         highlighted += at(r.image, x + 0.5, 20.5) == o.highlightColour;
@@ -546,5 +546,5 @@ TEST_F(RenderPixels, SelectedEntityIsHighlightedWithGrips) {
     EXPECT_EQ(at(r.image, 10.5, 20.5), o.gripColour);
 }
 
-}  // namespace
-}  // namespace dvp::render::test
+} // namespace
+} // namespace dvp::render::test

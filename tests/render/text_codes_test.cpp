@@ -18,16 +18,10 @@ TEST(TextCodes, SingleLineSpecialCharacters) {
         const char* in;
         const char* out;
     } cases[] = {
-        {"%%c50", "Ø50"},
-        {"30%%d", "30°"},
-        {"%%p0,05", "±0,05"},
-        {"100%%%", "100%"},
-        {"%%065B", "AB"},
-        {"Çocuk Odası", "Çocuk Odası"},
-        {"\\U+011Fü", "ğü"},
-        {"%%", "%%"},          // an unfinished code stays as written
-        {"%%x", "%%x"},
-        {"a\\b", "a\\b"},
+        {"%%c50", "Ø50"},    {"30%%d", "30°"}, {"%%p0,05", "±0,05"},
+        {"100%%%", "100%"},  {"%%065B", "AB"}, {"Çocuk Odası", "Çocuk Odası"},
+        {"\\U+011Fü", "ğü"}, {"%%", "%%"}, // an unfinished code stays as written
+        {"%%x", "%%x"},      {"a\\b", "a\\b"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(joined(decodeSingleLineText(c.in)), c.out) << c.in;
@@ -81,7 +75,7 @@ TEST(TextCodes, MultiLineFormatsApplyToTheirGroupOnly) {
     EXPECT_DOUBLE_EQ(runs[1].heightFactor, 2);
     EXPECT_EQ(runs[1].colour, 1);
     EXPECT_TRUE(runs[1].underline);
-    EXPECT_EQ(runs[2].text, "C");  // the group ended: back to the text's own format
+    EXPECT_EQ(runs[2].text, "C"); // the group ended: back to the text's own format
     EXPECT_TRUE(runs[2].font.empty());
     EXPECT_FALSE(runs[2].underline);
     EXPECT_EQ(runs[2].colour, -1);
@@ -89,5 +83,5 @@ TEST(TextCodes, MultiLineFormatsApplyToTheirGroupOnly) {
     EXPECT_DOUBLE_EQ(runs[3].absoluteHeight, 3.5);
 }
 
-}  // namespace
-}  // namespace dvp::render
+} // namespace
+} // namespace dvp::render
