@@ -54,15 +54,15 @@ bool takePercentCode(std::string_view s, size_t& i, std::string& out, bool& unde
     switch (c) {
     case 'c':
     case 'C':
-        appendUtf8(out, U'\u00D8');  // diameter sign
+        appendUtf8(out, U'\u00D8'); // diameter sign
         break;
     case 'd':
     case 'D':
-        appendUtf8(out, U'\u00B0');  // degree
+        appendUtf8(out, U'\u00B0'); // degree
         break;
     case 'p':
     case 'P':
-        appendUtf8(out, U'\u00B1');  // plus-minus
+        appendUtf8(out, U'\u00B1'); // plus-minus
         break;
     case '%':
         out += '%';
@@ -79,7 +79,7 @@ bool takePercentCode(std::string_view s, size_t& i, std::string& out, bool& unde
         break;
     case 'k':
     case 'K':
-        toggled = true;  // strike-through: not shown
+        toggled = true; // strike-through: not shown
         break;
     default: {
         // "%%nnn": a character by its code (three digits).
