@@ -107,14 +107,16 @@ TEST_F(SampleProject, PlanAndInstallationLieOnTheirLayers) {
     });
     EXPECT_GT(walls, 100u);
     EXPECT_GT(lines, 60u);
-    // Two flats of 16 sockets, 7 luminaires and a wall luminaire, 6 switches, 2 junction boxes
-    // and a board each; the stair hall's main board, 2 luminaires and 4 feed symbols.
+    // Two flats of 16 sockets, 7 luminaires and a wall luminaire, 6 switches, 2 junction boxes,
+    // 6 cross-section markers and a board each; the stair hall's main board, 2 luminaires,
+    // 4 feed symbols and 2 markers.
     EXPECT_EQ(symbols, (std::map<ElementKind, int>{{ElementKind::Panel, 3},
                                                    {ElementKind::Socket, 32},
                                                    {ElementKind::Luminaire, 16},
                                                    {ElementKind::WallLuminaire, 2},
                                                    {ElementKind::Switch, 12},
-                                                   {ElementKind::Feed, 8}}));
+                                                   {ElementKind::Feed, 8},
+                                                   {ElementKind::SectionMarker, 14}}));
     for (const char* room : {"Oturma Odası", "Yatak Odası", "Çocuk Odası", "Mutfak", "Banyo", "Hol",
                              "Merdiven Holü"})
         EXPECT_TRUE(rooms.count(room)) << room;

@@ -70,6 +70,12 @@ public:
         m_cad.cadSetAttribTag(m_cad.cadFirstAttrib(b), demand);
         return b;
     }
+    // A conductor cross-section marker on a line, as the section tool leaves it: turned
+    // across the line, its text 10 units right of and above the point.
+    EntityId section(int conductors, Point at, double angleDeg, const std::string& text) {
+        const std::string name = std::to_string(conductors) + "x Kesit";
+        return labelled(name.c_str(), at, angleDeg, text, {at.x + 10, at.y + 10});
+    }
     EntityId line(const std::vector<Point>& pts, const char* layer) {
         m_cad.cadSetCurrentLayerByName(layer);
         m_cad.cadClearVertices();
@@ -263,6 +269,13 @@ EntityId flatInstallation(Builder& b, const Side& s, const std::string& name) {
     b.symbol("Fırın Priz", ov, s.dir(180));
     b.line({dw, s.p({825, 260}), s.p({825, slotOf(7).y}), slotOf(7)}, "elkprizhat");
     b.line({ov, s.p({835, 340}), s.p({835, slotOf(8).y}), slotOf(8)}, "elkprizhat");
+    // Conductor cross-sections of the circuits.
+    b.section(3, s.p({770, 995}), 90, "3x2.5");
+    b.section(3, s.p({720, 940}), 90, "3x1.5");
+    b.section(3, s.p({700, 800}), 0, "3x1.5");
+    b.section(3, s.p({30, 1000}), 0, "3x2.5");
+    b.section(3, s.p({30, 300}), 0, "3x2.5");
+    b.section(3, s.p({700, 30}), 90, "3x2.5");
     return board;
 }
 
@@ -270,7 +283,7 @@ void stairHallInstallation(Builder& b) {
     // The main board on the stair hall's west wall, its circuits leaving towards +x.
     const Point at{900, 300};
     const double aa = 270;
-    b.board("Ana Işık Panosu", at, aa, "AT", "45", {889, 331});
+    b.board("Ana Işık Panosu", at, aa, "AT", "45", {904, 262});
     auto slot = [&](int k) { return slotPoint(at, aa, k); };
 
     // Its feed from the energy take-off point at the entrance (three-phase).
@@ -283,6 +296,9 @@ void stairHallInstallation(Builder& b) {
            "elkkolonhat1F");
     b.line({{1180, 760}, {1160, 760}, {1160, 230}, {945, 230}, {945, slot(1).y}, slot(1)},
            "elkkolonhat1F");
+
+    b.section(3, {1000, 230}, 90, "3x6");
+    b.section(5, {900, 150}, 0, "5x16");
 
     // Risers to the flats of the three upper floors, through the riser feeds at the
     // electrical shaft: each feeds three boards like the flat board below them.
