@@ -28,7 +28,9 @@ DataPaths DataPaths::fromEnvironment(const fs::path& besideExecutable) {
         program = env;
     else if (!besideExecutable.empty() && fs::is_directory(besideExecutable, ec))
         program = besideExecutable;
-    else
+    else if (const fs::path exe = fs::canonical("/proc/self/exe", ec); !ec)
+        program = installedDataDir(exe.parent_path());
+    if (program.empty())
         program = DEVREPLAN_SOURCE_DATA_DIR;
 
     fs::path user;
@@ -39,6 +41,15 @@ DataPaths DataPaths::fromEnvironment(const fs::path& besideExecutable) {
     else
         user = fs::temp_directory_path(ec) / "devreplan";
     return DataPaths(program, user);
+}
+
+fs::path DataPaths::installedDataDir(const fs::path& executableDir) {
+    std::error_code ec;
+    for (const fs::path& candidate :
+         {executableDir / "data", executableDir / ".." / "share" / "devreplan" / "data"})
+        if (fs::is_directory(candidate, ec))
+            return candidate.lexically_normal();
+    return {};
 }
 
 fs::path DataPaths::programFile(std::string_view relative) const {

@@ -16,9 +16,15 @@ public:
 
     // The folders of this run. Program data: DEVREPLAN_DATA_DIR when set, else
     // `besideExecutable` (the data folder next to the program) when given and present, else
-    // the source tree's data folder. User folder: $XDG_DATA_HOME/devreplan, else
-    // ~/.local/share/devreplan.
+    // the data folder of the installed program (`installedDataDir` of the running
+    // executable's folder), else the source tree's data folder. User folder:
+    // $XDG_DATA_HOME/devreplan, else ~/.local/share/devreplan.
     static DataPaths fromEnvironment(const std::filesystem::path& besideExecutable = {});
+
+    // The data folder of a program installed in `executableDir`: "data" beside it, or
+    // "share/devreplan/data" of its prefix (the program in "<prefix>/bin"). Empty when neither
+    // exists.
+    static std::filesystem::path installedDataDir(const std::filesystem::path& executableDir);
 
     const std::filesystem::path& programDir() const { return m_program; }
     const std::filesystem::path& userDir() const { return m_user; }

@@ -66,6 +66,19 @@ TEST_F(DataPathsTest, UserFolderThatCannotBeMadeIsReported) {
     EXPECT_NE(error.find("oluşturulamadı"), std::string::npos);
 }
 
+// An installed program finds its data beside it or in its prefix's share folder; a program
+// in the build tree has neither and falls back to the source tree's data folder.
+TEST_F(DataPathsTest, InstalledProgramFindsItsDataFolder) {
+    fs::create_directories(m_root / "prefix" / "bin");
+    EXPECT_EQ(DataPaths::installedDataDir(m_root / "prefix" / "bin"), fs::path());
+    fs::create_directories(m_root / "prefix" / "share" / "devreplan" / "data");
+    EXPECT_EQ(DataPaths::installedDataDir(m_root / "prefix" / "bin"),
+              m_root / "prefix" / "share" / "devreplan" / "data");
+    fs::create_directories(m_root / "prefix" / "bin" / "data");
+    EXPECT_EQ(DataPaths::installedDataDir(m_root / "prefix" / "bin"),
+              m_root / "prefix" / "bin" / "data");
+}
+
 TEST_F(DataPathsTest, EnvironmentDecidesBothFolders) {
     const char* oldData = std::getenv("DEVREPLAN_DATA_DIR");
     const char* oldXdg = std::getenv("XDG_DATA_HOME");
