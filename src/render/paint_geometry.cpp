@@ -267,6 +267,7 @@ void FramePainter::paintHatch(const HatchGeom& h, const ResolvedStyle& st, const
     }
     if (clipPath.isEmpty())
         return;
+    const bool direct = m_stroker.pauseDirectPixels();
     m_p.save();
     m_p.setClipPath(clipPath, Qt::IntersectClip);
     m_stroker.setPen(pen);
@@ -286,6 +287,7 @@ void FramePainter::paintHatch(const HatchGeom& h, const ResolvedStyle& st, const
     }
     m_stroker.flush();
     m_p.restore();
+    m_stroker.resumeDirectPixels(direct);
 }
 
 void FramePainter::paintImage(const ImageGeom& g, const ResolvedStyle& st, const Placement& pl) {

@@ -140,6 +140,18 @@ void Stroker::useDirectPixels(bool allowed) {
     m_height = image->height();
 }
 
+bool Stroker::pauseDirectPixels() {
+    flush();
+    m_pausedBits = m_bits;
+    m_bits = nullptr;
+    return m_pausedBits != nullptr;
+}
+
+void Stroker::resumeDirectPixels(bool wasOn) {
+    flush();
+    m_bits = wasOn ? m_pausedBits : nullptr;
+}
+
 void Stroker::pixelDot(QPointF p, QRgb colour) {
     const double x = std::floor(p.x()), y = std::floor(p.y());
     if (x < 0 || y < 0 || x >= m_width || y >= m_height)

@@ -56,6 +56,10 @@ public:
     // one-pixel lines and dots are written straight into the image's pixels, far faster
     // than through the paint engine (and strictly in the order they come).
     void useDirectPixels(bool allowed);
+    // While the painter clips (a pattern hatch), lines go through the paint engine, which
+    // honours the clip. Returns whether direct pixels were in use, for resuming.
+    bool pauseDirectPixels();
+    void resumeDirectPixels(bool wasOn);
 
     const QRectF& clip() const { return m_clip; }
     // The current pen's pattern length in device pixels (0 for a solid line).
@@ -90,6 +94,7 @@ private:
     size_t m_pending = 0;         // lines and dots waiting in all batches
     std::vector<QPointF> m_run;   // the visible run of a thick polyline being built
     uchar* m_bits = nullptr;      // the image's pixels when they are written directly
+    uchar* m_pausedBits = nullptr;
     qsizetype m_bytesPerLine = 0;
     int m_width = 0, m_height = 0;
 };

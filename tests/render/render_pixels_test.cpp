@@ -442,6 +442,12 @@ TEST_F(RenderPixels, SolidHatchIsFilledAndPatternHatchIsNot) {
             inked += at(r.image, x + 0.5, y + 0.5) == QColor(Qt::blue);
     EXPECT_GT(inked, inside / 20);
     EXPECT_LT(inked, inside / 2);
+    // Nothing of the pattern outside the boundary.
+    for (double x : {105.0, 155.0})
+        for (double y = 12; y < 48; y += 1)
+            EXPECT_TRUE(isBackground(at(r.image, x, y))) << x << "," << y;
+    for (double x = 112; x < 148; x += 1)
+        EXPECT_TRUE(isBackground(at(r.image, x, 55))) << x;
     // The boundary (on a pixel edge: either row may take it).
     EXPECT_TRUE(at(r.image, 130, 10.2) == QColor(Qt::blue) ||
                 at(r.image, 130, 9.8) == QColor(Qt::blue));
