@@ -3,6 +3,11 @@
 // the cells and beside the symbols drawn for them, never across a line.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <sstream>
+
 #include "library_fixture.h"
 #include "model/explode.h"
 
@@ -61,6 +66,52 @@ TEST(BlockLibraries, HoldEveryBlockTheGeneratorsInsert) {
         for (BlockId id : ids)
             cad.cadPurgeBlock(id);
         EXPECT_EQ(cad.drawing().blocks().size(), ids.size());
+    }
+}
+
+// Another CAD program's reader (ezdxf) reads the shipped libraries without a fault and
+// finds the same blocks with the same attribute definitions.
+TEST(BlockLibraries, AnIndependentReaderSeesTheSameBlocks) {
+    const std::string script =
+        "import sys, ezdxf\n"
+        "doc = ezdxf.readfile(sys.argv[1])\n"
+        "for b in doc.blocks:\n"
+        "    if not b.name.startswith('*'):\n"
+        "        print('%s|%s' % (b.name, ','.join(a.dxf.tag for a in b.query('ATTDEF'))))\n"
+        "print('AUDIT %d' % len(doc.audit().errors))\n";
+    const std::string scriptPath =
+        (std::filesystem::temp_directory_path() / "dvp-datatest-ezdxf.py").string();
+    std::ofstream(scriptPath) << script;
+    for (const char* file : {"sembol/sembol.dxf", "sembol/kolon.dxf", "sembol/sulama.dxf"}) {
+        SCOPED_TRACE(file);
+        std::set<std::string> theirs, ours;
+        std::string audit;
+        const std::string cmd =
+            "/usr/bin/python3 " + scriptPath + " '" + (dataDir() / file).string() + "' 2>&1";
+        if (FILE* f = popen(cmd.c_str(), "r")) {
+            char buf[1024];
+            while (fgets(buf, sizeof buf, f)) {
+                std::string line(buf);
+                if (!line.empty() && line.back() == '\n')
+                    line.pop_back();
+                if (line.rfind("AUDIT ", 0) == 0)
+                    audit = line;
+                else
+                    theirs.insert(line);
+            }
+            pclose(f);
+        }
+        Cad cad;
+        ASSERT_TRUE(load(cad, file));
+        for (const Block& b : cad.drawing().blocks()) {
+            std::string tags;
+            for (const Entity& e : b.entities)
+                if (const auto* a = e.tryAs<AttDefGeom>())
+                    tags += (tags.empty() ? "" : ",") + a->tag;
+            ours.insert(b.name + "|" + tags);
+        }
+        EXPECT_EQ(audit, "AUDIT 0");
+        EXPECT_EQ(theirs, ours);
     }
 }
 
