@@ -403,6 +403,52 @@ TEST_F(RenderPixels, TextAlignmentsPlaceTheTextAroundItsPoint) {
     }
 }
 
+// Multi-line texts: "\P" breaks and wrapping at the reference width make lines 5/3 of the
+// height apart; the attachment point decides where the block of lines sits.
+TEST_F(RenderPixels, MultiLineTextLinesAndAttachment) {
+    struct Case {
+        const char* text;
+        double width;
+        int attachment;
+        int lines;
+        double top, bottom; // expected ink rows, drawing y (position y = 100)
+    } cases[] = {
+        {"HH\\PHH", 0, 1, 2, 100, 100 - 10 - 50.0 / 3},    // top left: hangs below
+        {"HH\\PHH", 0, 7, 2, 100 + 10 + 50.0 / 3, 100},    // bottom left: sits on it
+        {"HH\\PHH", 0, 4, 2, 100 + 13.33, 100 - 13.33},    // middle left
+        {"HH HH HH", 30, 1, 3, 100, 100 - 10 - 100.0 / 3}, // wrapped word by word
+        {"HH HH HH", 0, 1, 1, 100, 90},                    // no width: one line
+    };
+    for (const auto& c : cases) {
+        Drawing d;
+        Entity e;
+        e.colour = 7;
+        MTextGeom m;
+        m.position = {20, 100};
+        m.height = 10;
+        m.width = c.width;
+        m.attachment = c.attachment;
+        m.text = c.text;
+        e.geom = m;
+        d.add(e);
+        const auto r = render(d, pixelView(200, 200), crisp());
+        // Bands of rows with ink, top to bottom.
+        std::vector<std::pair<int, int>> bands;
+        for (int y = 0; y < 200; ++y) {
+            bool ink = false;
+            for (int x = 0; x < 200 && !ink; ++x)
+                ink = r.image.pixel(x, y) != QColor(Qt::white).rgb();
+            if (ink && (bands.empty() || bands.back().second != y - 1))
+                bands.push_back({y, y});
+            else if (ink)
+                bands.back().second = y;
+        }
+        ASSERT_EQ(bands.size(), static_cast<size_t>(c.lines)) << c.text << " " << c.attachment;
+        EXPECT_NEAR(200 - bands.front().first, c.top, 1.5) << c.text << " " << c.attachment;
+        EXPECT_NEAR(200 - bands.back().second - 1, c.bottom, 1.5) << c.text << " " << c.attachment;
+    }
+}
+
 TEST_F(RenderPixels, SolidHatchIsFilledAndPatternHatchIsNot) {
     Drawing d;
     HatchGeom h;
