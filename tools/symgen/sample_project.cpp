@@ -70,11 +70,15 @@ public:
         m_cad.cadSetAttribTag(m_cad.cadFirstAttrib(b), demand);
         return b;
     }
-    // A conductor cross-section marker on a line, as the section tool leaves it: turned
-    // across the line, its text 10 units right of and above the point.
+    // A conductor cross-section marker on a line, turned across the line, as the section
+    // tool leaves it (its text 10 units right of and above the point, unless moved).
     EntityId section(int conductors, Point at, double angleDeg, const std::string& text) {
+        return section(conductors, at, angleDeg, text, {at.x + 10, at.y + 10});
+    }
+    EntityId section(int conductors, Point at, double angleDeg, const std::string& text,
+                     Point textAt) {
         const std::string name = std::to_string(conductors) + "x Kesit";
-        return labelled(name.c_str(), at, angleDeg, text, {at.x + 10, at.y + 10});
+        return labelled(name.c_str(), at, angleDeg, text, textAt);
     }
     EntityId line(const std::vector<Point>& pts, const char* layer) {
         m_cad.cadSetCurrentLayerByName(layer);
@@ -269,13 +273,18 @@ EntityId flatInstallation(Builder& b, const Side& s, const std::string& name) {
     b.symbol("Fırın Priz", ov, s.dir(180));
     b.line({dw, s.p({825, 260}), s.p({825, slotOf(7).y}), slotOf(7)}, "elkprizhat");
     b.line({ov, s.p({835, 340}), s.p({835, slotOf(8).y}), slotOf(8)}, "elkprizhat");
-    // Conductor cross-sections of the circuits.
-    b.section(3, s.p({770, 995}), 90, "3x2.5");
-    b.section(3, s.p({720, 940}), 90, "3x1.5");
-    b.section(3, s.p({700, 800}), 0, "3x1.5");
-    b.section(3, s.p({30, 1000}), 0, "3x2.5");
-    b.section(3, s.p({30, 300}), 0, "3x2.5");
-    b.section(3, s.p({700, 30}), 90, "3x2.5");
+    // Conductor cross-sections of the circuits; in flat 2 the texts are moved to the left of
+    // the markers, off the outer wall.
+    auto section = [&](Point at, double angleDeg, const char* text) {
+        const Point p = s.p(at);
+        b.section(3, p, angleDeg, text, s.mirror ? Point{p.x - 38, p.y + 10} : Point{p.x + 10, p.y + 10});
+    };
+    section({770, 995}, 90, "3x2.5");
+    section({720, 940}, 90, "3x1.5");
+    section({700, 800}, 0, "3x1.5");
+    section({30, 1000}, 0, "3x2.5");
+    section({30, 300}, 0, "3x2.5");
+    section({700, 30}, 90, "3x2.5");
     return board;
 }
 
