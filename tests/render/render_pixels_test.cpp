@@ -313,6 +313,46 @@ TEST_F(RenderPixels, AttributesOfReferences) {
     EXPECT_EQ(inkIn(60, 30, 100, 40, QColor(Qt::blue)), 0) << "hidden attribute";
 }
 
+// Deep zoom: geometry reaching millions of pixels beyond the window is clipped before it
+// reaches the rasteriser, so it still shows where it crosses the window.
+TEST_F(RenderPixels, FarAwayGeometryIsClippedNotLost) {
+    // 1 000 pixels per unit around the origin: drawing (x, y) is pixel (50 + 1000x, 50 − 1000y)
+    // and the ends of the geometry lie 10¹⁰ pixels away.
+    Drawing d;
+    d.add(lineEntity({-1e7, 0.0205}, {1e7, 0.0205}, 1)); // row 29
+    Linetype lt;
+    lt.name = "KESIK";
+    lt.pattern = {0.01, -0.01}; // 10 pixels on, 10 off
+    d.addLinetype(lt);
+    Entity dashed = lineEntity({0.0205, -1e7}, {0.0205, 1e7}, 5); // column 70
+    dashed.linetype = "KESIK";
+    d.add(dashed);
+    HatchGeom h; // everything left of column 30
+    h.loops.push_back({{{{-1e6, -1e6}}, {{-0.02, -1e6}}, {{-0.02, 1e6}}, {{-1e6, 1e6}}}});
+    Entity fill;
+    fill.colour = 3;
+    fill.geom = h;
+    d.add(fill);
+    ViewTransform view;
+    view.setWindowSize(100, 100);
+    view.setView({0, 0}, 1000);
+    for (const bool antialias : {false, true}) {
+        RenderOptions o = crisp();
+        o.antialias = antialias; // pixels written directly, or through the paint engine
+        const auto r = render(d, view, o);
+        EXPECT_EQ(r.image.pixelColor(50, 29), QColor(Qt::red)) << antialias;
+        EXPECT_EQ(r.image.pixelColor(99, 29), QColor(Qt::red)) << antialias;
+        int blue = 0, green = 0;
+        for (int y = 0; y < 100; ++y) {
+            blue += r.image.pixelColor(70, y) == QColor(Qt::blue);
+            for (int x = 0; x < 100; ++x)
+                green += r.image.pixelColor(x, y) == kGreen;
+        }
+        EXPECT_NEAR(blue, 50, 6) << antialias << ": dashes, half of the column";
+        EXPECT_EQ(green, 30 * 100) << antialias << ": the fill left of column 30";
+    }
+}
+
 TEST_F(RenderPixels, SelfContainingBlockEndsAndDrawsItsOwnLines) {
     Drawing d;
     Block b;
