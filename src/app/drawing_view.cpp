@@ -8,7 +8,9 @@
 #include <QPainterPath>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
+#include <thread>
 #include <unordered_set>
 
 #include "engine/commands/command_processor.h"
@@ -25,6 +27,10 @@ constexpr int kPauseMs = 120;
 constexpr double kWheelFactor = 1.2;
 // Half length of the short cursor cross in pixels (when the crosshair is off).
 constexpr int kCursorArm = 12;
+// Frames with more entities than this are painted without smoothing.
+constexpr size_t kAntialiasLimit = 20000;
+// Frames with more entities than this are painted in bands by several threads.
+constexpr size_t kParallelLimit = 5000;
 
 const char* snapName(SnapKind k) {
     switch (k) {
@@ -61,8 +67,10 @@ DrawingView::DrawingView(Cad& cad, CommandProcessor& processor, QWidget* parent)
     setMinimumSize(100, 80);
     m_observer = m_cad.drawing().addObserver([this](const DrawingChange& c) {
         ++m_content;
-        if (c.what == DrawingChange::What::Reset)
+        if (c.what == DrawingChange::What::Reset) {
             m_renderer->clearCaches();
+            m_bandRenderers.clear();
+        }
         update();
     });
     m_deferred.setSingleShot(true);
@@ -82,6 +90,8 @@ void DrawingView::invalidate() {
 
 void DrawingView::drawingReplaced() {
     m_renderer->clearCaches();
+    for (auto& r : m_bandRenderers)
+        r->clearCaches();
     invalidate();
 }
 
@@ -129,18 +139,62 @@ void DrawingView::renderFrame(const FrameKey& key) {
     opt.background = bg;
     opt.showLineWeights = key.weights;
     opt.showGrips = false;  // grips come from the command processor, over the frame
+    // Smoothing costs more than twice the time of a dense frame and shows little there.
+    opt.antialias = m_lastPainted < kAntialiasLimit;
     opt.selected.insert(key.selection.begin(), key.selection.end());
     QElapsedTimer timer;
     timer.start();
-    {
+    const ViewTransform& view = m_cad.view();
+    const int bands = m_lastQueried >= kParallelLimit && key.dpr == 1 ? bandCount() : 1;
+    size_t painted = 0, queried = 0;
+    if (bands <= 1) {
         QPainter p(&m_frame);
-        m_renderer->paint(p, m_cad.view(), opt);
+        const render::RenderStats st = m_renderer->paint(p, view, opt);
+        painted = st.painted;
+        queried = st.queried;
+    } else {
+        // Horizontal bands of the frame painted side by side, each by its own renderer into
+        // its own rows of the image. The drawing is only read; its index is brought up to
+        // date here first, since a query after an edit rebuilds it.
+        m_cad.drawing().queryBox(Box::around(view.centre(), 0));
+        while (static_cast<int>(m_bandRenderers.size()) < bands)
+            m_bandRenderers.push_back(std::make_unique<render::Renderer>(m_cad.drawing()));
+        std::vector<render::RenderStats> stats(static_cast<size_t>(bands));
+        std::vector<std::thread> workers;
+        const int rows = px.height();
+        for (int i = 0; i < bands; ++i) {
+            const int y0 = rows * i / bands, y1 = rows * (i + 1) / bands;
+            workers.emplace_back([&, i, y0, y1] {
+                QImage band(m_frame.scanLine(y0), px.width(), y1 - y0,
+                            static_cast<qsizetype>(m_frame.bytesPerLine()), m_frame.format());
+                ViewTransform part;
+                part.setWindowSize(px.width(), y1 - y0);
+                part.setView(view.screenToWorld({px.width() / 2.0, (y0 + y1) / 2.0}),
+                             view.scale());
+                QPainter p(&band);
+                stats[static_cast<size_t>(i)] =
+                    m_bandRenderers[static_cast<size_t>(i)]->paint(p, part, opt);
+            });
+        }
+        for (std::thread& t : workers)
+            t.join();
+        for (const render::RenderStats& st : stats) {
+            painted += st.painted;
+            queried += st.queried;
+        }
     }
+    m_lastPainted = painted;
+    m_lastQueried = queried;
     m_lastRenderMs = timer.nsecsElapsed() / 1e6;
     ++m_framesRendered;
     m_frameKey = key;
     m_frameView = m_cad.view();
     m_haveFrame = true;
+}
+
+int DrawingView::bandCount() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp(cores, 1u, 4u));
 }
 
 double DrawingView::renderFrameNow() {

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/cad.h"
@@ -110,11 +111,16 @@ private:
     QColor background() const;
     QColor overlayInk() const;
     void scheduleRender();
+    // How many threads paint a dense frame.
+    static int bandCount();
     int buttonOf(Qt::MouseButton b) const;
 
     Cad& m_cad;
     CommandProcessor& m_proc;
     std::unique_ptr<render::Renderer> m_renderer;
+    std::vector<std::unique_ptr<render::Renderer>> m_bandRenderers;
+    size_t m_lastPainted = 0;  // entities of the last frame painted in full
+    size_t m_lastQueried = 0;  // entities of the last frame the index gave
     int m_observer = 0;
     uint64_t m_content = 1;
     QImage m_frame;

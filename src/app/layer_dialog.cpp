@@ -30,7 +30,7 @@ LayerDialog::LayerDialog(Cad& cad, Interaction& ui, std::function<void()> loadLi
     : QDialog(parent), m_cad(cad), m_ui(ui), m_loadLinetypes(std::move(loadLinetypes)) {
     setObjectName("katmanYoneticisi");
     setWindowTitle("Katman Ekleme ve Düzenleme");
-    resize(760, 420);
+    resize(860, 440);
     m_cad.drawing().history().begin("Katmanlar");
 
     auto* lay = new QVBoxLayout(this);
@@ -55,6 +55,12 @@ LayerDialog::LayerDialog(Cad& cad, Interaction& ui, std::function<void()> loadLi
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->horizontalHeader()->setSectionResizeMode(ColName, QHeaderView::Stretch);
+    m_table->setColumnWidth(ColCurrent, 56);
+    m_table->setColumnWidth(ColShown, 80);
+    m_table->setColumnWidth(ColLocked, 80);
+    m_table->setColumnWidth(ColColour, 110);
+    m_table->setColumnWidth(ColLinetype, 150);
+    m_table->setColumnWidth(ColWeight, 130);
     m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     lay->addWidget(m_table, 1);
     lay->addWidget(okCancelButtons(this));
@@ -119,8 +125,9 @@ void LayerDialog::fillRow(int row, const Layer& layer) {
     item(ColCurrent, m_cad.drawing().currentLayer() == layer.handle ? "✓" : "")
         ->setTextAlignment(Qt::AlignCenter);
     item(ColName, QString::fromStdString(layer.name));
-    item(ColShown, layer.hidden ? "Gizli" : "Açık")->setIcon(toolIcon(layer.hidden ? "hidden" : "shown"));
-    item(ColLocked, layer.locked ? "Kilitli" : "Açık")
+    item(ColShown, layer.hidden ? "Hayır" : "Evet")
+        ->setIcon(toolIcon(layer.hidden ? "hidden" : "shown"));
+    item(ColLocked, layer.locked ? "Evet" : "Hayır")
         ->setIcon(toolIcon(layer.locked ? "locked" : "unlocked"));
     item(ColColour, AciColourDialog::colourName(layer.colour))->setIcon(colourIcon(layer.colour));
     item(ColLinetype, QString::fromStdString(layer.linetype));

@@ -22,7 +22,7 @@ namespace {
 
 const char* kUsage =
     "Kullanım: devreplan [--hosgeldin-yok] [DOSYA]\n"
-    "          devreplan --screenshot RESIM.png [--show menu|layers|preview] [DOSYA]\n";
+    "          devreplan --screenshot RESIM.png [--show menu|layers|preview|previewmenu] [DOSYA]\n";
 
 struct Arguments {
     QString file;
@@ -72,14 +72,24 @@ int main(int argc, char** argv) {
     options.showWelcome = args.welcome;
     options.ownerText = qEnvironmentVariable("DEVREPLAN_OWNER").toStdString();
     auto window = std::make_unique<dvp::app::MainWindow>(options);
-    window->show();
+    std::unique_ptr<QPrinter> previewPrinter;
+    if (args.screenshot.isEmpty()) {
+        window->showMaximized();
+    } else {
+        // Without a window manager nothing maximises: the window takes the screen itself.
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            window->setGeometry(screen->availableGeometry());
+        window->show();
+    }
 
     if (!args.screenshot.isEmpty()) {
         dvp::app::MainWindow* w = window.get();
         const QString out = args.screenshot;
         const QString show = args.show;
         // After the drawing is open and painted: what was asked for, then the picture.
-        QTimer::singleShot(1500, w, [w, show] {
+        previewPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        QPrinter* printer = previewPrinter.get();
+        QTimer::singleShot(1500, w, [w, show, printer] {
             w->cadView().cadZoomExtents();
             if (show == "menu") {
                 auto* menu = new QMenu(w);
@@ -95,11 +105,19 @@ int main(int argc, char** argv) {
                 auto* dlg = new dvp::app::LayerDialog(w->cadView(), w->ui(), nullptr, w);
                 dlg->setAttribute(Qt::WA_DeleteOnClose);
                 dlg->show();
-            } else if (show == "preview") {
-                static QPrinter printer(QPrinter::HighResolution);
-                printer.setPageOrientation(QPageLayout::Landscape);
-                auto* pv = new dvp::app::PrintPreview(w->cadView(), printer, w->printSettings(), w);
-                pv->dialog()->show();
+            } else if (show == "preview" || show == "previewmenu") {
+                printer->setPageOrientation(QPageLayout::Landscape);
+                auto* pv = new dvp::app::PrintPreview(w->cadView(), *printer, w->printSettings(), w);
+                QPrintPreviewDialog* dlg = pv->dialog();
+                dlg->setGeometry(w->geometry().adjusted(60, 40, -60, -40));
+                dlg->show();
+                if (show == "previewmenu") {
+                    QTimer::singleShot(800, dlg, [pv, dlg] {
+                        auto* menu = new QMenu(dlg);
+                        pv->fillMenu(*menu);
+                        menu->popup(dlg->mapToGlobal(QPoint(dlg->width() / 2, dlg->height() / 2)));
+                    });
+                }
             }
         });
         QTimer::singleShot(3500, w, [out] {
@@ -112,5 +130,6 @@ int main(int argc, char** argv) {
     }
     const int rc = app.exec();
     window.reset();
+    previewPrinter.reset();
     return rc;
 }

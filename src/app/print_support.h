@@ -5,13 +5,14 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
+#include <QPrintPreviewDialog>
 
 #include "engine/drawing.h"
 #include "engine/view_transform.h"
 
 class QPainter;
 class QPrinter;
-class QPrintPreviewDialog;
 class QRadioButton;
 
 namespace dvp {
@@ -77,7 +78,8 @@ private:
     Cad& m_cad;
     QPrinter& m_printer;
     PrintSettings m_settings;
-    QPrintPreviewDialog* m_dialog;
+    // Deleted with the preview, or earlier with the window that parents it.
+    QPointer<QPrintPreviewDialog> m_dialog;
     Mode m_mode = Mode::None;
     QPoint m_dragLast;
     bool m_dragging = false;

@@ -141,3 +141,30 @@ TEST_F(WindowTest, WheelZoomsAboutTheCursor) {
 
 }  // namespace
 }  // namespace dvp::app::testing
+
+namespace dvp::app::testing {
+namespace {
+
+TEST_F(WindowTest, DenseFramesPaintedInBandsMatchTheWholeFrame) {
+    // Enough entities for the banded painting, spread over the view and across band edges.
+    for (int i = 0; i < 6000; ++i) {
+        const double x = (i * 37) % 400 - 200, y = (i * 53) % 300 - 150;
+        cad().cadAddLine(x, y, x + 25, y + 40);
+    }
+    cad().cadAddCircle(0, 0, 120);
+    view().renderFrameNow();  // the first frame of a drawing is painted whole
+    const QImage whole = view().frame().copy();
+    view().renderFrameNow();  // the next one in bands
+    const QImage banded = view().frame();
+    ASSERT_EQ(whole.size(), banded.size());
+    int differing = 0;
+    for (int y = 0; y < whole.height(); ++y)
+        for (int x = 0; x < whole.width(); ++x)
+            differing += whole.pixel(x, y) != banded.pixel(x, y);
+    // The same pixels, apart from rounding at the band edges.
+    EXPECT_LT(differing, whole.width() * 4) << differing;
+    EXPECT_GT(view().framesRendered(), 1);
+}
+
+}  // namespace
+}  // namespace dvp::app::testing
