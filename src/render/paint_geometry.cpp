@@ -124,7 +124,8 @@ void FramePainter::paintGeometry(const Entity& e, const ResolvedStyle& st, const
         [&](const auto& g) {
             using G = std::decay_t<decltype(g)>;
             if constexpr (std::is_same_v<G, LineGeom>) {
-                pts = {dev(xf, g.a), dev(xf, g.b)};
+                pts.push_back(dev(xf, g.a));
+                pts.push_back(dev(xf, g.b));
                 stroke(pts, false, penFor(st, pl));
             } else if constexpr (std::is_same_v<G, PolylineGeom>) {
                 addRing(g.vertices, g.closed, xf, pts);
