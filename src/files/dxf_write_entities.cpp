@@ -43,9 +43,10 @@ uint32_t DxfWriter::imageDef(const std::string& path) const {
     return 0;
 }
 
-void DxfWriter::common(const char* type, const Entity& e, uint32_t owner) {
+uint32_t DxfWriter::common(const char* type, const Entity& e, uint32_t owner) {
     m_o.str(0, type);
-    m_o.handle(5, e.handle.value);
+    const uint32_t self = ownHandle(e.handle.value);
+    m_o.handle(5, self);
     m_o.handle(330, owner);
     m_o.str(100, "AcDbEntity");
     m_o.utf8(8, layerName(e.layer));
@@ -57,6 +58,7 @@ void DxfWriter::common(const char* type, const Entity& e, uint32_t owner) {
         m_o.integer(370, e.lineWeight);
     if (e.linetypeScale != 1 && e.linetypeScale > 0)
         m_o.real(48, e.linetypeScale);
+    return self;
 }
 
 void DxfWriter::textBody(const TextGeom& t) {
@@ -78,7 +80,7 @@ void DxfWriter::textBody(const TextGeom& t) {
 
 void DxfWriter::attrib(const Attribute& a, uint32_t owner) {
     m_o.str(0, "ATTRIB");
-    m_o.handle(5, a.handle.value);
+    m_o.handle(5, ownHandle(a.handle.value));
     m_o.handle(330, owner);
     m_o.str(100, "AcDbEntity");
     m_o.utf8(8, layerName(a.layer));
@@ -181,7 +183,7 @@ void DxfWriter::entity(const Entity& e, uint32_t owner) {
                 const Block* b = m_d.block(g.block);
                 if (!b)
                     return;  // a reference to nothing cannot be written
-                common("INSERT", e, owner);
+                const uint32_t self = common("INSERT", e, owner);
                 m_o.str(100, "AcDbBlockReference");
                 if (!g.attributes.empty())
                     m_o.integer(66, 1);
@@ -198,10 +200,10 @@ void DxfWriter::entity(const Entity& e, uint32_t owner) {
                 xdata(e);
                 if (!g.attributes.empty()) {
                     for (const Attribute& a : g.attributes)
-                        attrib(a, e.handle.value);
+                        attrib(a, self);
                     m_o.str(0, "SEQEND");
                     m_o.handle(5, alloc());
-                    m_o.handle(330, e.handle.value);
+                    m_o.handle(330, self);
                     m_o.str(100, "AcDbEntity");
                     m_o.utf8(8, layerName(e.layer));
                 }

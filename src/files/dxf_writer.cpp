@@ -129,6 +129,12 @@ DxfWriter::DxfWriter(const Drawing& d) : m_d(d) {
     m_next = top;
 }
 
+uint32_t DxfWriter::ownHandle(uint32_t h) {
+    if (h == 0 || !m_written.insert(h).second)
+        return alloc();
+    return h;
+}
+
 std::string DxfWriter::layerName(LayerId id) const {
     const Layer* l = m_d.layer(id);
     return l ? l->name : "0";

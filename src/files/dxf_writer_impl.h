@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/drawing.h"
@@ -34,6 +35,9 @@ public:
 
 private:
     uint32_t alloc() { return m_next++; }
+    // The handle to write for a drawing object: its own, or a fresh one when it has none or
+    // when another object was already written with it (a file must not repeat a handle).
+    uint32_t ownHandle(uint32_t h);
     void header();
     void classes();
     void tables();
@@ -43,7 +47,7 @@ private:
 
     // dxf_write_entities.cpp
     void entity(const Entity& e, uint32_t owner);
-    void common(const char* type, const Entity& e, uint32_t owner);
+    uint32_t common(const char* type, const Entity& e, uint32_t owner);  // the handle written
     void xdata(const Entity& e);
     void textBody(const TextGeom& t);
     uint32_t imageDef(const std::string& path) const;
@@ -63,6 +67,7 @@ private:
     std::vector<std::string> m_missingLinetypes;
     std::vector<std::string> m_dimStyles;
     std::vector<std::string> m_apps;
+    std::unordered_set<uint32_t> m_written;
 };
 
 }  // namespace dvp

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <sstream>
 
 #include "engine/cad.h"
 #include "engine/dump.h"
@@ -94,6 +96,48 @@ TEST(DxfWriting, NewEntitiesAfterLoadingTakeNoHandleOfTheFile) {
     e.geom = LineGeom{{0, 0}, {1, 1}};
     const EntityId id = back.add(e);
     EXPECT_GE(id.value, d.nextHandle());
+}
+
+TEST(DxfWriting, EveryHandleIsWrittenOnce) {
+    // A block edited in place can hold attributes without handles of their own, or with a
+    // handle that another object has: the file still names every object once.
+    Drawing d;
+    const EntityId line = d.add(Entity{.geom = LineGeom{{0, 0}, {1, 1}}});
+    Block inner;
+    inner.name = "İÇ";
+    const BlockId innerId = d.addBlock(inner);
+    Block outer;
+    outer.name = "DIŞ";
+    const BlockId outerId = d.addBlock(outer);
+    d.modifyBlock(outerId, [&](Block& b) {
+        for (uint32_t h : {0u, line.value}) {
+            Entity ref;
+            InsertGeom ig;
+            ig.block = innerId;
+            Attribute a;
+            a.handle = EntityId(h);
+            a.tag = "T";
+            ig.attributes.push_back(a);
+            ref.geom = ig;
+            b.entities.push_back(ref);
+        }
+    });
+    const std::string text = writeDxf(d);
+    std::map<std::string, int> seen;
+    std::istringstream in(text);
+    std::string code, value;
+    while (std::getline(in, code) && std::getline(in, value))
+        if (code == "  5" || code == "105")
+            ++seen[value];
+    EXPECT_EQ(seen.count("0"), 0u);
+    for (const auto& [h, n] : seen)
+        EXPECT_EQ(n, 1) << h;
+    Drawing back;
+    LoadReport report;
+    std::string error;
+    ASSERT_TRUE(readDxf(text, back, report, error)) << error;
+    EXPECT_EQ(report.duplicateHandles, 0u);
+    EXPECT_EQ(back.block(back.blockByName("DIŞ"))->entities.size(), 2u);
 }
 
 // A small reader written with ezdxf prints what it finds; the test compares.
