@@ -148,14 +148,12 @@ void FramePainter::paintGeometry(const Entity& e, const ResolvedStyle& st, const
                 stroke(pts, false, penFor(st, pl));
             } else if constexpr (std::is_same_v<G, EllipseGeom>) {
                 const double major = g.majorAxis.length();
-                const double r = major * maxScale(xf);
                 const int perTurn = std::clamp(arcSegments(major, kTwoPi, xf), 16, kMaxArcSegments);
-                (void)r;
                 const std::vector<Point> wp = ellipsePoints(g, perTurn);
-                double sweep = g.end - g.start;
-                while (sweep <= 0)
-                    sweep += kTwoPi;
-                const bool full = sweep >= kTwoPi - 1e-9;
+                // Equal parameters, or a whole turn between them, make a full ellipse.
+                const double sweep = std::fmod(g.end - g.start, kTwoPi);
+                const bool full =
+                    std::abs(sweep) < 1e-9 || std::abs(std::abs(sweep) - kTwoPi) < 1e-9;
                 for (size_t i = 0; i + (full ? 1 : 0) < wp.size(); ++i)
                     pts.push_back(dev(xf, wp[i]));
                 stroke(pts, full, penFor(st, pl));

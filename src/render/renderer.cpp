@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 #include "engine/shape.h"
 #include "render/frame_painter.h"
 #include "render/render_caches.h"
@@ -84,11 +86,11 @@ std::vector<Point> Renderer::gripPoints(const Entity& e) {
                 for (int q = 0; q < 4; ++q)
                     out.push_back(polar(g.centre, q * kPi / 2, g.radius));
             } else if constexpr (std::is_same_v<G, ArcGeom>) {
-                double end = g.end;
-                while (end <= g.start)
-                    end += 2 * kPi;
+                double sweep = std::fmod(g.end - g.start, 2 * kPi);
+                if (sweep <= 0)
+                    sweep += 2 * kPi;
                 out = {g.centre, polar(g.centre, g.start, g.radius),
-                       polar(g.centre, (g.start + end) / 2, g.radius),
+                       polar(g.centre, g.start + sweep / 2, g.radius),
                        polar(g.centre, g.end, g.radius)};
             } else if constexpr (std::is_same_v<G, EllipseGeom>) {
                 const Vec minor = Vec{-g.majorAxis.y, g.majorAxis.x} * g.ratio;

@@ -556,12 +556,40 @@ TEST_F(RenderPixels, SolidsArcsAndBulgesDrawTheirShapes) {
     poly.colour = 3;
     poly.geom = pl;
     d.add(poly);
-    const auto r = render(d, pixelView(170, 50), crisp());
+    // A full ellipse 40 × 20, and the left half of an upright one (parameters 0 to π).
+    EllipseGeom full;
+    full.centre = {190, 25};
+    full.majorAxis = {20, 0};
+    full.ratio = 0.5;
+    d.add(Entity{.colour = 6, .geom = full});
+    EllipseGeom half;
+    half.centre = {240, 25};
+    half.majorAxis = {0, 20};
+    half.ratio = 0.5;
+    half.start = 0;
+    half.end = kPi;
+    d.add(Entity{.colour = 6, .geom = half});
+    const auto r = render(d, pixelView(260, 50), crisp());
+    // Whether a pixel of the colour lies within a pixel of the point.
+    auto near = [&](double x, double y, QColor c) {
+        for (double dy : {-1.0, 0.0, 1.0})
+            for (double dx : {-1.0, 0.0, 1.0})
+                if (at(r.image, x + dx, y + dy) == c)
+                    return true;
+        return false;
+    };
     EXPECT_EQ(at(r.image, 25, 25), QColor(Qt::red)); // the solid's inside
     EXPECT_EQ(at(r.image, 80, 39.7), QColor(Qt::blue));
     EXPECT_TRUE(isBackground(at(r.image, 80, 10.5)));
     EXPECT_EQ(at(r.image, 135, 10.3), kGreen);
     EXPECT_TRUE(isBackground(at(r.image, 135, 39.5)));
+    const QColor magenta = displayColour(6, Qt::white);
+    for (Point p : {Point{170, 25}, Point{210, 25}, Point{190, 35}, Point{190, 15}})
+        EXPECT_TRUE(near(p.x, p.y, magenta)) << p.x << "," << p.y;
+    EXPECT_TRUE(isBackground(at(r.image, 190, 25)));
+    for (Point p : {Point{240, 45}, Point{230, 25}, Point{240, 5}})
+        EXPECT_TRUE(near(p.x, p.y, magenta)) << p.x << "," << p.y;
+    EXPECT_FALSE(near(250, 25, magenta)) << "the right half is not drawn";
 }
 
 TEST_F(RenderPixels, ImageShowsThePictureOrItsFrame) {
