@@ -46,7 +46,7 @@ MainWindow::MainWindow(MainWindowOptions options)
       m_paths(m_options.dataPaths
                   ? *m_options.dataPaths
                   : DataPaths::fromEnvironment(QCoreApplication::applicationDirPath().toStdString() +
-                                               "/../share/devreplan/data")),
+                                               "/data")),
       m_ui(this) {
     setObjectName("yeni");
     m_ui.setAnswerer(m_options.answerer);

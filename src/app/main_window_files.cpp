@@ -1,6 +1,7 @@
 // The file commands in the main window's document slots: the engine's file reader and writer
 // for both drawings, the commands' context with the window's own hooks, and the window
 // following the shared state after each command (path, toolbar, frames, current layer).
+#include <QCoreApplication>
 #include <QToolButton>
 
 #include "app/drawing_view.h"
@@ -13,6 +14,10 @@ namespace dvp::app {
 
 void MainWindow::installFileCommands() {
     m_files = std::make_unique<DrawingFiles>();
+    // The DWG converter: in the program data folder, next to the program, or in the source tree.
+    const std::string exeDir = QCoreApplication::applicationDirPath().toStdString();
+    m_files->dwgConverter().script = findDwgConverter(
+        {m_paths.programDir().string(), exeDir + "/..", DEVREPLAN_SOURCE_DATA_DIR});
     m_cad.setFileIo(m_files.get());
     m_scratch.setFileIo(m_files.get());
     m_fileHooks = std::make_unique<FileCommandHooks>(standardFileCommandHooks(m_paths));

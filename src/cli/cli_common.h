@@ -34,5 +34,6 @@ int runInfo(int argc, char** argv);
 int runConvert(int argc, char** argv);
 int runCount(int argc, char** argv);   // cmd_count.cpp
 int runNumber(int argc, char** argv);  // cmd_number.cpp
+int runDemo(int argc, char** argv);    // cmd_demo.cpp
 
 }  // namespace dvp::cli

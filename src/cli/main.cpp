@@ -23,6 +23,10 @@ const char* kUsage =
     "                   panonun linyelerini sayar / counts a board's circuits\n"
     "  number DOSYA --line TANITICI\n"
     "                   hattın linye numarası / the circuit number of a line\n"
+    "  demo [DOSYA] [--out KLASÖR]\n"
+    "                   örnek projeyi açar, sembolleri ve hatları sayar, panoların\n"
+    "                   linyelerini sayar, resmini ve PDF'ini yazar / the sample project:\n"
+    "                   symbols, lines, board circuits, picture and PDF\n"
     "  --version        sürümü yazar / prints the version\n"
     "  --help           bu yardımı yazar / prints this help\n"
     "\n"
@@ -54,6 +58,8 @@ int main(int argc, char** argv) {
             return dvp::cli::runCount(argc, argv);
         if (cmd == "number")
             return dvp::cli::runNumber(argc, argv);
+        if (cmd == "demo")
+            return dvp::cli::runDemo(argc, argv);
     } catch (const std::bad_alloc&) {
         std::cout << "MESAJ: Bellek yetmedi.\n";
         return dvp::cli::kExitMessage;
