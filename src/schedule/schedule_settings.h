@@ -16,13 +16,13 @@ namespace dvp {
 inline constexpr std::string_view kScheduleSettingsFile = "ayar.ayr";
 
 struct ScheduleSettings {
-    int riserFuse = 25;      // "Kolon": fuse of a riser circuit, A
-    int socketFuse = 16;     // "Priz": fuse of a socket circuit, A
-    int lightingFuse = 10;   // "Işık": fuse of a lighting circuit, A
-    int specialFuse = 20;    // "Özel": fuse of a socket or motor circuit above 1800 W, A
-    int motorFuse = 20;      // "Motor": fuse of a motor circuit, A
-    int mainFuse = 32;       // "Ana Kolon": main fuse of the board (totals row), A
-    int demandMethod = 2;    // "hesap tipi": `buildingDemandMethod` 1, 2 or 3
+    int riserFuse = 25;    // "Kolon": fuse of a riser circuit, A
+    int socketFuse = 16;   // "Priz": fuse of a socket circuit, A
+    int lightingFuse = 10; // "Işık": fuse of a lighting circuit, A
+    int specialFuse = 20;  // "Özel": fuse of a socket or motor circuit above 1800 W, A
+    int motorFuse = 20;    // "Motor": fuse of a motor circuit, A
+    int mainFuse = 32;     // "Ana Kolon": main fuse of the board (totals row), A
+    int demandMethod = 2;  // "hesap tipi": `buildingDemandMethod` 1, 2 or 3
 
     // The seven values in the order of the file's lines.
     std::array<int, 7> values() const;

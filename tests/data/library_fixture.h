@@ -14,7 +14,9 @@
 
 namespace dvp::datatest {
 
-inline std::filesystem::path dataDir() { return DEVREPLAN_SOURCE_DATA_DIR; }
+inline std::filesystem::path dataDir() {
+    return DEVREPLAN_SOURCE_DATA_DIR;
+}
 
 // The program data folder as the program sees it, with a user folder of its own.
 inline DataPaths shippedPaths() {

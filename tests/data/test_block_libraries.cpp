@@ -20,8 +20,8 @@ struct TextBox {
     double x, y, width, height;
     bool upwards = false;
     std::vector<Point> corners() const {
-        const Box b = upwards ? Box{{x - height, y}, {x, y + width}}
-                              : Box{{x, y}, {x + width, y + height}};
+        const Box b =
+            upwards ? Box{{x - height, y}, {x, y + width}} : Box{{x, y}, {x + width, y + height}};
         return {b.min, {b.max.x, b.min.y}, b.max, {b.min.x, b.max.y}};
     }
 };
@@ -41,12 +41,32 @@ TEST(BlockLibraries, HoldEveryBlockTheGeneratorsInsert) {
     };
     const Library libraries[] = {
         {"sembol/kolon.dxf",
-         {"tekkat tekfaz kolon", "tekkat üçfaz kolon", "Kaçak Akım 2 Rölesi",
-          "Manyetik Şalter Rölesi", "Tek Faz Otm Sigorta", "Üç Faz Otm Sigorta", "Tek Faz Sayaç",
-          "Üç Faz Sayaç", "Tali Işık Panosu", "Merdiven Panosu", "Buat ile Besleme",
-          "Sensörlü Armatür", "Adi Anahtar", "Duy Armatür", "Ana Kuvvet Panosu", "2x Kesit",
-          "1x Kesit", "Zil Trafosu zyf", "Kapı Otomatği zyf", "Kapı Oto Butonu zyf",
-          "Çoklu Zil Butonu zyf", "zzksag", "zzksol", "DiafonSantral", "DiafonKapi", "DiafonSag",
+         {"tekkat tekfaz kolon",
+          "tekkat üçfaz kolon",
+          "Kaçak Akım 2 Rölesi",
+          "Manyetik Şalter Rölesi",
+          "Tek Faz Otm Sigorta",
+          "Üç Faz Otm Sigorta",
+          "Tek Faz Sayaç",
+          "Üç Faz Sayaç",
+          "Tali Işık Panosu",
+          "Merdiven Panosu",
+          "Buat ile Besleme",
+          "Sensörlü Armatür",
+          "Adi Anahtar",
+          "Duy Armatür",
+          "Ana Kuvvet Panosu",
+          "2x Kesit",
+          "1x Kesit",
+          "Zil Trafosu zyf",
+          "Kapı Otomatği zyf",
+          "Kapı Oto Butonu zyf",
+          "Çoklu Zil Butonu zyf",
+          "zzksag",
+          "zzksol",
+          "DiafonSantral",
+          "DiafonKapi",
+          "DiafonSag",
           "DiafonSol"}},
         {"sembol/sulama.dxf",
          {"Sulama kolon tek faz", "Sulama kolon üç faz", "Direk Yol Verme Üç Faz", "Yildizucgen",
@@ -129,20 +149,18 @@ TEST(BlockLibraries, IrrigationDiagramsMeetTheirFixedLabelPoints) {
             ASSERT_TRUE(ref);
             explodeInPlace(cad.drawing(), ref);
             const TextBox labels[] = {
-                {30 + o, -124, 45, 10, true},   // "2x6  mm"
-                {25 + o, -70, 6, 8, true},      // "2"
-                {30 + o, -48, 55, 10, true},    // "NYY   30 m"
-                {113 + o, -158, 80, 8},         // meter
-                {105 + o, -220, 20, 8},         // P3
-                {280 + o, -200, 20, 8},         // P4
-                {412 + o, -231, 20, 8},         // P2
-                {500 + o, -510, 16, 8},         // P2 of the pump board
-                {485 + o, -584, 20, 8},         // P1
-                {500 + o, -383, 45, 10, true},  // riser
-                {500 + o, -317, 50, 10, true},
-                {500 + o, -791, 45, 10, true},  // motor cable
-                {500 + o, -725, 55, 10, true},
-                {457 + o, -988, 30, 10},        // motor power
+                {30 + o, -124, 45, 10, true},  // "2x6  mm"
+                {25 + o, -70, 6, 8, true},     // "2"
+                {30 + o, -48, 55, 10, true},   // "NYY   30 m"
+                {113 + o, -158, 80, 8},        // meter
+                {105 + o, -220, 20, 8},        // P3
+                {280 + o, -200, 20, 8},        // P4
+                {412 + o, -231, 20, 8},        // P2
+                {500 + o, -510, 16, 8},        // P2 of the pump board
+                {485 + o, -584, 20, 8},        // P1
+                {500 + o, -383, 45, 10, true}, // riser
+                {500 + o, -317, 50, 10, true}, {500 + o, -791, 45, 10, true}, // motor cable
+                {500 + o, -725, 55, 10, true}, {457 + o, -988, 30, 10},       // motor power
             };
             for (const TextBox& t : labels)
                 EXPECT_EQ(crossings(cad.drawing(), t), "") << "text at " << t.x << ", " << t.y;

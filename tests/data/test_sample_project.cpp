@@ -117,8 +117,8 @@ TEST_F(SampleProject, PlanAndInstallationLieOnTheirLayers) {
                                                    {ElementKind::Switch, 12},
                                                    {ElementKind::Feed, 8},
                                                    {ElementKind::SectionMarker, 14}}));
-    for (const char* room : {"Oturma Odası", "Yatak Odası", "Çocuk Odası", "Mutfak", "Banyo", "Hol",
-                             "Merdiven Holü"})
+    for (const char* room :
+         {"Oturma Odası", "Yatak Odası", "Çocuk Odası", "Mutfak", "Banyo", "Hol", "Merdiven Holü"})
         EXPECT_TRUE(rooms.count(room)) << room;
 }
 

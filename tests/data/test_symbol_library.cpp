@@ -68,8 +68,8 @@ protected:
 struct NamedSymbol {
     const char* name;
     ElementKind kind;
-    const char* tag;    // first attribute's tag, nullptr when the symbol has no attribute
-    const char* value;  // its default value
+    const char* tag;   // first attribute's tag, nullptr when the symbol has no attribute
+    const char* value; // its default value
     bool hidden;
 };
 
@@ -212,10 +212,9 @@ TEST_F(SymbolLibrary, BoardsHaveTheirCircuitEdgeWhereTheProbesLook) {
                 const double along = 25 * scale - 2.5 - 5 * (k - 1);
                 EXPECT_TRUE(touchesAt(b, p, {along / scale, 12}, 0.3)) << "slot " << k;
                 // The pen looks for a free output 17 drawing units off the axis, ±1 around.
-                EXPECT_FALSE(touches(m_cad.drawing(), b,
-                                     p.at + unitVector(p.angle) * along +
-                                         unitVector(p.angle + kPi / 2) * 17,
-                                     1))
+                EXPECT_FALSE(touches(
+                    m_cad.drawing(), b,
+                    p.at + unitVector(p.angle) * along + unitVector(p.angle + kPi / 2) * 17, 1))
                     << "free-output probe " << k;
             }
             const std::vector<Point> fence{p.map({25, 13}), p.map({-25, 13})};
@@ -232,7 +231,7 @@ TEST_F(SymbolLibrary, BoardsHaveTheirCircuitEdgeWhereTheProbesLook) {
 TEST_F(SymbolLibrary, LuminaireOutlinesMatchTheCutBackAndProbeSizes) {
     struct Outline {
         const char* name;
-        double halfLength, halfWidth;  // a rectangle, or a circle when halfWidth is 0
+        double halfLength, halfWidth; // a rectangle, or a circle when halfWidth is 0
     };
     const Outline outlines[] = {{"Fluoresant 40 W Armatür", 50, 2},
                                 {"Fluoresant 20 W Armatür", 25, 2},
@@ -252,8 +251,8 @@ TEST_F(SymbolLibrary, LuminaireOutlinesMatchTheCutBackAndProbeSizes) {
         } else {
             for (double deg : {0, 90, 180, 225, 270, 315}) {
                 const double a = deg * kPi / 180;
-                EXPECT_TRUE(touchesAt(l, p, {o.halfLength * std::cos(a), o.halfLength * std::sin(a)},
-                                      0.2))
+                EXPECT_TRUE(
+                    touchesAt(l, p, {o.halfLength * std::cos(a), o.halfLength * std::sin(a)}, 0.2))
                     << deg;
             }
             const double a = 225 * kPi / 180;

@@ -21,8 +21,9 @@ TEST(ScheduleSettingsFile, ReadsValuesByLinePosition) {
         std::optional<std::array<int, 7>> expected;
     };
     const Case cases[] = {
-        {"defaults", "Kolon\t25\r\nPriz\t16\r\nIşık\t10\r\nÖzel\t20\r\nMotor\t20\r\nAna Kolon\t32\r\n"
-                     "hesap tipi\t2\r\n",
+        {"defaults",
+         "Kolon\t25\r\nPriz\t16\r\nIşık\t10\r\nÖzel\t20\r\nMotor\t20\r\nAna Kolon\t32\r\n"
+         "hesap tipi\t2\r\n",
          std::array{25, 16, 10, 20, 20, 32, 2}},
         // Names are not read: the third line is the lighting fuse whatever it is called.
         {"third line lighting", "a\t25\nb\t16\nc\t6\nd\t20\ne\t20\nf\t32\ng\t3\n",
@@ -52,10 +53,9 @@ TEST(ScheduleSettingsFile, ReadsValuesByLinePosition) {
 class ScheduleSettingsFolders : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_root = fs::temp_directory_path() / ("dvp-ayar-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()
-                                                  ->current_test_info()
-                                                  ->name());
+        m_root = fs::temp_directory_path() /
+                 ("dvp-ayar-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_root);
         fs::create_directories(m_root / "program");
     }

@@ -106,7 +106,9 @@ GeneratedFile settingsFile() {
                          formatScheduleSettings(ScheduleSettings{})};
 }
 
-GeneratedFile layerListIndex() { return GeneratedFile{"varsay.ktm", "Genel\n"}; }
+GeneratedFile layerListIndex() {
+    return GeneratedFile{"varsay.ktm", "Genel\n"};
+}
 
 std::optional<GeneratedFile> generalLayerList(const std::string& defsDir, std::string& error) {
     auto text = readText(defsDir + "/Genel.txt", error);

@@ -105,8 +105,8 @@ std::vector<std::string> checkGenerated(const std::vector<GeneratedFile>& files,
         }
         std::string why;
         if (const auto* cad = std::get_if<std::shared_ptr<Cad>>(&f.content)) {
-            const auto made = dumpOfBytes(drawingBytes((*cad)->drawing(), f.relative), f.relative,
-                                          why);
+            const auto made =
+                dumpOfBytes(drawingBytes((*cad)->drawing(), f.relative), f.relative, why);
             const auto kept = made ? dumpOfFile(path.string(), why) : std::nullopt;
             if (!made || !kept)
                 problems.push_back(f.relative + ": okunamadı (" + why + ")");

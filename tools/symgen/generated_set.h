@@ -13,7 +13,7 @@
 namespace dvp::symgen {
 
 struct GeneratedFile {
-    std::string relative;  // path inside the data folder: "sembol/sembol.dxf"
+    std::string relative; // path inside the data folder: "sembol/sembol.dxf"
     // Drawings are kept as the generated drawing (written as DXF, or as a program file
     // when the name ends in ".dvp"); workbooks as their cells; other files as bytes.
     std::variant<std::shared_ptr<Cad>, Workbook, std::string> content;

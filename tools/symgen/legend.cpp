@@ -10,8 +10,8 @@ namespace dvp::symgen {
 
 namespace {
 
-constexpr double kSheetWidth = 1200;  // drawing units; rows wrap at this width
-constexpr double kGap = 25;           // between cells
+constexpr double kSheetWidth = 1200; // drawing units; rows wrap at this width
+constexpr double kGap = 25;          // between cells
 constexpr double kNameHeight = 5;
 constexpr double kMinCell = 110;
 
@@ -98,7 +98,8 @@ void irrigationSheet(Cad& cad, Vec shift, bool threePhase, double o, const char*
     if (!starter || std::string(starter) != "Yildizucgen") {
         cad.cadSetCurrentLayer(d.layerByName("elkprizhat"));
         for (auto [a, b] : {std::pair{Point{520, -918}, Point{601, -918}},
-                            {Point{601, -918}, Point{601, -958}}, {Point{601, -982}, Point{601, -1022}}}) {
+                            {Point{601, -918}, Point{601, -958}},
+                            {Point{601, -982}, Point{601, -1022}}}) {
             const Point p = at(a.x + o, a.y), q = at(b.x + o, b.y);
             cad.cadAddLine(p.x, p.y, q.x, q.y);
         }

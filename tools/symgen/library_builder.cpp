@@ -6,7 +6,9 @@
 
 namespace dvp::symgen {
 
-StyleId electricalStyle(Cad& cad) { return cad.cadAddTextStyle(kElectricalTextStyle, "arial", 0); }
+StyleId electricalStyle(Cad& cad) {
+    return cad.cadAddTextStyle(kElectricalTextStyle, "arial", 0);
+}
 
 LayerId ensureLayer(Cad& cad, const std::string& name, const LinetypeFile& linetypes) {
     if (LayerId existing = cad.cadLayerId(name))
@@ -43,7 +45,7 @@ bool addLibraryBlocks(Cad& cad, const SymLibrary& lib, const LinetypeFile& linet
                 t->style = style;
             if (auto* a = e.tryAs<AttDefGeom>()) {
                 a->text.style = style;
-                b.flags |= 2;  // the block has attribute definitions
+                b.flags |= 2; // the block has attribute definitions
             }
             if (auto* ins = e.tryAs<InsertGeom>()) {
                 ins->block = d.blockByName(se.insertName);

@@ -135,9 +135,9 @@ int main(int argc, char** argv) {
     linetypes = parseLinetypes(std::get<std::string>(lin->content));
 
     std::vector<GeneratedFile> files;
-    for (const auto& [name, relative] :
-         {std::pair{"sembol", "sembol/sembol.dxf"}, {"kolon", "sembol/kolon.dxf"},
-          {"sulama", "sembol/sulama.dxf"}}) {
+    for (const auto& [name, relative] : {std::pair{"sembol", "sembol/sembol.dxf"},
+                                         {"kolon", "sembol/kolon.dxf"},
+                                         {"sulama", "sembol/sulama.dxf"}}) {
         auto cad = libraryDrawing(libs.at(name), linetypes, error);
         if (!cad) {
             std::cerr << "symgen: " << error << "\n";

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/numbers.h"
 #include "library_builder.h"
+#include "model/numbers.h"
 
 namespace dvp::symgen {
 
@@ -76,13 +76,17 @@ void FloorPlan::room(const std::string& name, Point at, double areaM2) {
     m_rooms.push_back({name, at, areaM2});
 }
 
-void FloorPlan::stairs(Rect flight, int steps, bool up) { m_stairs.push_back({flight, steps, up}); }
+void FloorPlan::stairs(Rect flight, int steps, bool up) {
+    m_stairs.push_back({flight, steps, up});
+}
 
 void FloorPlan::furniture(std::vector<Point> outline, bool closed) {
     m_furniture.push_back({std::move(outline), closed});
 }
 
-void FloorPlan::furnitureCircle(Point centre, double r) { m_circles.push_back({centre, r}); }
+void FloorPlan::furnitureCircle(Point centre, double r) {
+    m_circles.push_back({centre, r});
+}
 
 void FloorPlan::draw(Cad& cad) const {
     cad.cadSetCurrentLayerByName("elkDuvar");
@@ -144,8 +148,8 @@ void FloorPlan::draw(Cad& cad) const {
     cad.drawing().setCurrentTextStyle(electricalStyle(cad));
     for (const Label& l : m_rooms) {
         cad.cadAddText(l.name, l.at.x, l.at.y, 15, 0, 1);
-        cad.cadAddText("A=" + formatNumber(roundHalfEven(l.area, 2)) + " m²", l.at.x,
-                       l.at.y - 20, 10, 0, 1);
+        cad.cadAddText("A=" + formatNumber(roundHalfEven(l.area, 2)) + " m²", l.at.x, l.at.y - 20,
+                       10, 0, 1);
     }
 }
 

@@ -11,7 +11,7 @@
 namespace dvp::symgen {
 
 struct Rect {
-    double x1, y1, x2, y2;  // x1 < x2, y1 < y2
+    double x1, y1, x2, y2; // x1 < x2, y1 < y2
 };
 
 struct Door {

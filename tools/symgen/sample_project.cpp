@@ -16,8 +16,8 @@ namespace dvp::symgen {
 namespace {
 
 constexpr double kDeg = kPi / 180;
-constexpr double kAxis = 1020;       // the building's axis of symmetry
-constexpr double kFeedRadius = 2.4;  // lines stop on the circle of a feed symbol
+constexpr double kAxis = 1020;      // the building's axis of symmetry
+constexpr double kFeedRadius = 2.4; // lines stop on the circle of a feed symbol
 
 // Where flat 1's parts go for flat 1 itself or, mirrored, for flat 2.
 struct Side {
@@ -98,7 +98,9 @@ private:
 };
 
 // The point on a circle of radius r around c on the way to `towards`.
-Point onCircle(Point c, double r, Point towards) { return polar(c, angleOf(c, towards), r); }
+Point onCircle(Point c, double r, Point towards) {
+    return polar(c, angleOf(c, towards), r);
+}
 
 // Where a line enters slot k of a board: on the edge 12 off the axis on the +90° side,
 // 2.5 + 5 (k - 1) from the board's +θ end.
@@ -124,14 +126,13 @@ void flatPlan(FloorPlan& plan, const Side& s) {
         Point hinge;
         double leaf, sweep;
     };
-    for (const D& d : {D{{520, 430, 530, 520}, {520, 520}, 180, 90},     // living room
-                       D{{520, 700, 530, 790}, {520, 790}, 180, 90},     // bedroom
-                       D{{520, 1010, 530, 1100}, {520, 1100}, 180, 90},  // child's room
-                       D{{700, 380, 790, 390}, {790, 380}, 270, -90},    // kitchen
-                       D{{630, 1050, 640, 1130}, {640, 1130}, 0, -90},   // bathroom
-                       D{{870, 560, 890, 660}, {870, 660}, 180, 90}})    // flat entrance
-        plan.door({s.r(d.opening), s.p(d.hinge), s.dir(d.leaf),
-                   s.mirror ? -d.sweep : d.sweep});
+    for (const D& d : {D{{520, 430, 530, 520}, {520, 520}, 180, 90},    // living room
+                       D{{520, 700, 530, 790}, {520, 790}, 180, 90},    // bedroom
+                       D{{520, 1010, 530, 1100}, {520, 1100}, 180, 90}, // child's room
+                       D{{700, 380, 790, 390}, {790, 380}, 270, -90},   // kitchen
+                       D{{630, 1050, 640, 1130}, {640, 1130}, 0, -90},  // bathroom
+                       D{{870, 560, 890, 660}, {870, 660}, 180, 90}})   // flat entrance
+        plan.door({s.r(d.opening), s.p(d.hinge), s.dir(d.leaf), s.mirror ? -d.sweep : d.sweep});
     plan.room("Oturma Odası", s.p({272.5, 420}), 4.95 * 5.35);
     plan.room("Yatak Odası", s.p({272.5, 840}), 4.95 * 3.30);
     plan.room("Çocuk Odası", s.p({272.5, 1150}), 4.95 * 3.05);
@@ -144,14 +145,14 @@ void flatPlan(FloorPlan& plan, const Side& s) {
         const Rect m = s.r(r);
         plan.furniture({{m.x1, m.y1}, {m.x2, m.y1}, {m.x2, m.y2}, {m.x1, m.y2}});
     };
-    box({60, 60, 120, 260});     // sofa
-    box({200, 120, 320, 200});   // coffee table
-    box({120, 600, 280, 800});   // double bed
-    box({330, 1100, 430, 1190}); // child's bed
-    box({790, 25, 870, 330});    // kitchen counter along the east wall
-    box({660, 1180, 860, 1212}); // bath tub
-    box({650, 995, 700, 1040});  // washing machine
-    plan.furnitureCircle(s.p({840, 1045}), 14);  // washbasin
+    box({60, 60, 120, 260});                    // sofa
+    box({200, 120, 320, 200});                  // coffee table
+    box({120, 600, 280, 800});                  // double bed
+    box({330, 1100, 430, 1190});                // child's bed
+    box({790, 25, 870, 330});                   // kitchen counter along the east wall
+    box({660, 1180, 860, 1212});                // bath tub
+    box({650, 995, 700, 1040});                 // washing machine
+    plan.furnitureCircle(s.p({840, 1045}), 14); // washbasin
 }
 
 void buildingPlan(FloorPlan& plan) {
@@ -160,7 +161,7 @@ void buildingPlan(FloorPlan& plan) {
                    Rect{2015, 0, 2040, 1240}, Rect{870, 25, 890, 1215}, Rect{1150, 25, 1170, 1215}})
         plan.wall(w);
     plan.window({960, 1215, 1080, 1240});
-    plan.door({{970, 0, 1070, 25}, {970, 25}, 90, -90});  // building entrance
+    plan.door({{970, 0, 1070, 25}, {970, 25}, 90, -90}); // building entrance
     plan.stairs({895, 640, 1015, 1000}, 12, true);
     plan.stairs({1025, 640, 1145, 1000}, 12, false);
     plan.room("Merdiven Holü", {1080, 560}, 2.60 * 11.90);
@@ -174,8 +175,8 @@ void buildingPlan(FloorPlan& plan) {
 EntityId flatInstallation(Builder& b, const Side& s, const std::string& name) {
     const Point zt = s.p({860, 760});
     const double za = s.boardAngle(90);
-    const EntityId board =
-        b.board("Tali Işık Panosu", zt, za, name, "6040", s.mirror ? s.p({870, 790}) : s.p({850, 790}));
+    const EntityId board = b.board("Tali Işık Panosu", zt, za, name, "6040",
+                                   s.mirror ? s.p({870, 790}) : s.p({850, 790}));
     // Slot of flat 1's circuit k on either board (mirroring reverses the slot order).
     auto slotOf = [&](int k) { return slotPoint(zt, za, s.mirror ? 11 - k : k); };
 
@@ -200,8 +201,7 @@ EntityId flatInstallation(Builder& b, const Side& s, const std::string& name) {
     b.line({g1, sh}, "elkisikhat");
     b.line({sh, onCircle(b1, kFeedRadius, sh)}, "elkisikhat");
     const Point c3 = s.p({785, 720});
-    b.line({onCircle(b1, kFeedRadius, c3), c3, s.p({785, slotOf(3).y}), slotOf(3)},
-           "elkisikhat");
+    b.line({onCircle(b1, kFeedRadius, c3), c3, s.p({785, slotOf(3).y}), slotOf(3)}, "elkisikhat");
 
     // Lighting 2: bedrooms and bathroom through the junction box B2.
     const Point b2 = s.p({600, 940});
@@ -224,8 +224,7 @@ EntityId flatInstallation(Builder& b, const Side& s, const std::string& name) {
     b.line({ea, sb}, "elkisikhat");
     b.line({sb, onCircle(b2, kFeedRadius, sb)}, "elkisikhat");
     const Point c2 = s.p({832, 940});
-    b.line({onCircle(b2, kFeedRadius, c2), c2, s.p({832, slotOf(2).y}), slotOf(2)},
-           "elkisikhat");
+    b.line({onCircle(b2, kFeedRadius, c2), c2, s.p({832, slotOf(2).y}), slotOf(2)}, "elkisikhat");
 
     // Washing machine in the bathroom.
     const Point wm = s.p({700, 995});
@@ -247,8 +246,8 @@ EntityId flatInstallation(Builder& b, const Side& s, const std::string& name) {
     b.line({y3, s.p({795, 640}), s.p({795, slotOf(4).y}), slotOf(4)}, "elkprizhat");
 
     // Sockets of the living room.
-    const Point o4 = s.p({420, 30}), o3 = s.p({30, 100}), o2 = s.p({30, 450}),
-                o1 = s.p({272, 555}), o0 = s.p({500, 555});
+    const Point o4 = s.p({420, 30}), o3 = s.p({30, 100}), o2 = s.p({30, 450}), o1 = s.p({272, 555}),
+                o0 = s.p({500, 555});
     b.symbol("Tek Faz Topraklı Priz", o4, s.dir(90));
     b.symbol("Tek Faz Topraklı Priz", o3, s.dir(0));
     b.symbol("Tek Faz Topraklı Priz", o2, s.dir(0));
@@ -277,7 +276,8 @@ EntityId flatInstallation(Builder& b, const Side& s, const std::string& name) {
     // the markers, off the outer wall.
     auto section = [&](Point at, double angleDeg, const char* text) {
         const Point p = s.p(at);
-        b.section(3, p, angleDeg, text, s.mirror ? Point{p.x - 38, p.y + 10} : Point{p.x + 10, p.y + 10});
+        b.section(3, p, angleDeg, text,
+                  s.mirror ? Point{p.x - 38, p.y + 10} : Point{p.x + 10, p.y + 10});
     };
     section({770, 995}, 90, "3x2.5");
     section({720, 940}, 90, "3x1.5");
@@ -337,9 +337,8 @@ std::shared_ptr<Cad> sampleProject(const SymLibrary& symbols, const LinetypeFile
                                    std::string& error) {
     auto cad = std::make_shared<Cad>();
     ProgramState state;
-    createElectricalLayers(*cad, state, builtInLayerDefaults(), [&](std::string_view name) {
-        return linetypes.find(name);
-    });
+    createElectricalLayers(*cad, state, builtInLayerDefaults(),
+                           [&](std::string_view name) { return linetypes.find(name); });
     createBaseLayers(*cad, state);
     if (!addLibraryBlocks(*cad, symbols, linetypes, false, error))
         return nullptr;

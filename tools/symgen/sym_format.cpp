@@ -352,9 +352,8 @@ private:
             // tan(sweep / 4).
             const double a0 = v[3] * kDegree, a1 = v[4] * kDegree;
             const Point c{v[0], v[1]};
-            e.geom = solidFill({{c, 0},
-                                {polar(c, a0, v[2]), std::tan((a1 - a0) / 4)},
-                                {polar(c, a1, v[2]), 0}});
+            e.geom = solidFill(
+                {{c, 0}, {polar(c, a0, v[2]), std::tan((a1 - a0) / 4)}, {polar(c, a1, v[2]), 0}});
         } else if (word == "text") {
             TextGeom t;
             if (!a.numbers(0, 3, v) || !a.quoted(3, t.text) || !textPlacement(a, v, t, error) ||

@@ -34,7 +34,7 @@ namespace dvp::symgen {
 struct SymEntity {
     Entity entity;
     std::string layer = "0";
-    std::string insertName;  // the block a nested reference shows
+    std::string insertName; // the block a nested reference shows
 };
 
 struct SymBlock {
@@ -42,11 +42,11 @@ struct SymBlock {
     std::string description;
     Point base;
     std::vector<SymEntity> entities;
-    std::string where;  // "file:line" of the definition, for messages
+    std::string where; // "file:line" of the definition, for messages
 };
 
 struct SymLibrary {
-    std::string name;  // the file's stem: "sembol", "kolon", …
+    std::string name; // the file's stem: "sembol", "kolon", …
     std::vector<SymBlock> blocks;
     const SymBlock* find(const std::string& blockName) const;
 };

@@ -5,8 +5,7 @@
 
 namespace dvp::symgen {
 
-void addBlockEntities(Cad& cad, const SymBlock& block, const LinetypeFile& linetypes,
-                      Vec offset) {
+void addBlockEntities(Cad& cad, const SymBlock& block, const LinetypeFile& linetypes, Vec offset) {
     Drawing& d = cad.drawing();
     const StyleId style = electricalStyle(cad);
     for (const SymEntity& se : block.entities) {
@@ -42,7 +41,7 @@ void addBlockEntities(Cad& cad, const SymBlock& block, const LinetypeFile& linet
             },
             e.geom);
         if (const auto* ins = e.tryAs<InsertGeom>(); ins && !ins->block)
-            continue;  // a sheet refers only to blocks the drawing has
+            continue; // a sheet refers only to blocks the drawing has
         d.add(std::move(e));
     }
 }
