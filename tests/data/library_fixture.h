@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 #include "engine/cad.h"
 #include "engine/selection.h"
@@ -18,9 +19,19 @@ inline std::filesystem::path dataDir() {
     return DEVREPLAN_SOURCE_DATA_DIR;
 }
 
-// The program data folder as the program sees it, with a user folder of its own.
+// The program data folder as the program sees it, with a user folder of this test run's own
+// (removed when the run ends), so that no copy from an earlier run is read.
 inline DataPaths shippedPaths() {
-    return DataPaths(dataDir(), std::filesystem::temp_directory_path() / "dvp-datatest-user");
+    struct UserFolder {
+        std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                     ("dvp-datatest-user-" + std::to_string(::getpid()));
+        ~UserFolder() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    };
+    static const UserFolder user;
+    return DataPaths(dataDir(), user.path);
 }
 
 // A drawing file of the data folder read into `cad` as the program reads it.
