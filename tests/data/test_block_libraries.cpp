@@ -100,7 +100,9 @@ TEST(BlockLibraries, AnIndependentReaderSeesTheSameBlocks) {
         "        print('%s|%s' % (b.name, ','.join(a.dxf.tag for a in b.query('ATTDEF'))))\n"
         "print('AUDIT %d' % len(doc.audit().errors))\n";
     const std::string scriptPath =
-        (std::filesystem::temp_directory_path() / "dvp-datatest-ezdxf.py").string();
+        (std::filesystem::temp_directory_path() /
+         ("dvp-datatest-ezdxf-" + std::to_string(::getpid()) + ".py"))
+            .string();
     std::ofstream(scriptPath) << script;
     for (const char* file : {"sembol/sembol.dxf", "sembol/kolon.dxf", "sembol/sulama.dxf"}) {
         SCOPED_TRACE(file);
@@ -133,6 +135,7 @@ TEST(BlockLibraries, AnIndependentReaderSeesTheSameBlocks) {
         EXPECT_EQ(audit, "AUDIT 0");
         EXPECT_EQ(theirs, ours);
     }
+    std::filesystem::remove(scriptPath);
 }
 
 // The irrigation diagram inserted at (-51 + o, 75) and exploded, as the irrigation command
