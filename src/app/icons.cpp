@@ -266,6 +266,33 @@ const std::map<QString, Painter>& painters() {
              p.setBrush(QColor(200, 150, 40));
              p.drawRect(QRectF(5, 11, 14, 9));
          }},
+        {"clean", [](QPainter& p) {
+             // A plan sheet being swept: the sheet, and a brush across its corner.
+             p.setPen(QPen(kInk, 1));
+             p.setBrush(Qt::white);
+             p.drawRect(QRectF(3, 3, 13, 16));
+             pen(p, kBlue, 1);
+             p.drawLine(QPointF(5, 7), QPointF(13, 7));
+             p.drawLine(QPointF(5, 10), QPointF(13, 10));
+             pen(p, QColor(150, 90, 40), 2.2);
+             p.drawLine(QPointF(21, 4), QPointF(13, 16));
+             p.setPen(QPen(kInk, 1));
+             p.setBrush(kYellow);
+             QPolygonF brush;
+             brush << QPointF(11, 14) << QPointF(16, 17) << QPointF(13, 22) << QPointF(8, 19);
+             p.drawPolygon(brush);
+         }},
+        {"isolate", [](QPainter& p) {
+             // One layer kept, the others faded.
+             for (int i = 0; i < 3; ++i) {
+                 QPolygonF d;
+                 const double y = 7 + i * 4.5;
+                 d << QPointF(12, y - 4) << QPointF(21, y) << QPointF(12, y + 4) << QPointF(3, y);
+                 p.setPen(QPen(i == 1 ? kInk : QColor(180, 180, 180), 1));
+                 p.setBrush(i == 1 ? QColor(240, 120, 40) : QColor(235, 235, 235));
+                 p.drawPolygon(d);
+             }
+         }},
         {"new", [](QPainter& p) {
              p.setPen(QPen(kInk, 1));
              p.setBrush(Qt::white);

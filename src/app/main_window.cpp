@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "aids/ui/layers_form.h"
 #include "app/command_line.h"
 #include "app/drawing_view.h"
 #include "app/electrical_toolbar.h"
@@ -175,7 +176,10 @@ void MainWindow::connectWidgets() {
             [this](DrawingMode m) { modeLabelRightClicked(static_cast<int>(m)); });
     connect(m_layerStrip, &LayerStrip::visibilityClicked, this, [this] { layerVisibilityClicked(); });
     connect(m_layerStrip, &LayerStrip::lockClicked, this, [this] { layerLockClicked(); });
-    connect(m_layerStrip, &LayerStrip::layerButtonClicked, this, [this] { openLayerDialog(); });
+    connect(m_layerStrip, &LayerStrip::layerButtonClicked, this,
+            [this] { layersForm().openLayerGrid(); });
+    connect(m_layerStrip, &LayerStrip::layerButtonRightClicked, this,
+            [this] { setDefaultLayers(); });
     m_ui.onCaption = [this](const std::string& text) { showCaption(text); };
     m_ui.onStatus = [this](const std::string& text) {
         m_status->setInformation(QString::fromStdString(text));

@@ -29,6 +29,7 @@ class QToolButton;
 
 namespace dvp {
 class CommandProcessor;
+class LayersForm;
 class DrawingFiles;
 struct Clipboard;
 struct FileCommandHooks;
@@ -101,6 +102,8 @@ public:
     void setToolbarExpanded(bool expanded);
     // Shows the current layer in the strip.
     void refreshLayerStrip();
+    // The Layers window `Layer` (layer grid and layer lists), made on first use.
+    LayersForm& layersForm();
     // The command-line file: "dvp" opens it, "dwg"/"dxf" imports it, other extensions are
     // ignored. True when a command ran. Done once, at the first resize after start-up.
     bool openCommandLineFile();
@@ -171,6 +174,7 @@ private:
     void layerVisibilityClicked();
     void layerLockClicked();
     void openLayerDialog();
+    void setDefaultLayers();
     void openTextStyleDialog();
     void openLinetypeDialog();
     void openDraftingSettings(int page);
@@ -204,6 +208,7 @@ private:
     QWidget* m_toolbarColumn = nullptr;
     QFrame* m_topFrame = nullptr;
     LayerStrip* m_layerStrip = nullptr;
+    LayersForm* m_layersForm = nullptr;
     ToolToggles* m_toggles = nullptr;
     std::unique_ptr<QPrinter> m_printer;
     PrintSettings m_printSettings;

@@ -6,6 +6,7 @@
 
 #include "app/drawing_view.h"
 #include "app/electrical_toolbar.h"
+#include "aids/ui/layers_form.h"
 #include "app/main_window.h"
 #include "files/drawing_files.h"
 #include "files/file_commands.h"
@@ -26,6 +27,7 @@ void MainWindow::installFileCommands() {
             m_view->drawingReplaced();
     };
     m_fileHooks->showCurrentLayer = [this](Cad&) { refreshLayerStrip(); };
+    m_fileHooks->openLayersDialog = [this] { layersForm().openListManager(); };
 
     // Runs a file command with the window's context, then shows what it changed.
     auto run = [this](auto command) {

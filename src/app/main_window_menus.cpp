@@ -406,7 +406,28 @@ void MainWindow::buildTopFrame() {
     });
     m_availability["kaydet"] = [this] { return bool(m_docs.saveDrawing); };
     addFrameButton("yazdir", "print", "Yazdır", [this] { printDrawing(); });
+    // The plan tools answer each mouse button differently.
+    auto byButton = [&](const char* name, const char* icon, const char* tip,
+                        std::function<void(int)> DocumentCommands::*slot) {
+        auto* b = new MouseButtonButton(m_topFrame);
+        b->setObjectName(name);
+        b->setAutoRaise(true);
+        b->setIcon(toolIcon(icon));
+        b->setIconSize(QSize(22, 22));
+        b->setToolTip(QString::fromUtf8(tip));
+        connect(b, &MouseButtonButton::usedWith, this, [this, slot](int button) {
+            if (m_docs.*slot)
+                (m_docs.*slot)(button);
+        });
+        m_frameButtons[name] = b;
+        m_availability[name] = [this, slot] { return bool(m_docs.*slot); };
+        lay->addWidget(b);
+    };
     addFrameButton("onizle", "preview", "Önizleme", [this] { printPreview(); });
+    separator();
+    byButton("ileri", "clean", "Mimari Temizleme", &DocumentCommands::cleanPlan);
+    byButton("geri", "isolate", "İzole Et(Yalnız seçili olanın katmanındakileri göster)",
+             &DocumentCommands::isolateLayers);
     separator();
     engineButton("gerial", "undo", "Geri Al", cmd::Undo);
     engineButton("ileral", "redo", "İleri Al", cmd::Redo);

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "aids/ui/layers_form.h"
 #include "app/drafting_settings_dialog.h"
 #include "app/drawing_view.h"
 #include "app/layer_dialog.h"
@@ -17,8 +18,11 @@
 #include "app/properties_dialog.h"
 #include "app/status_panel.h"
 #include "app/text_style_dialog.h"
+#include "app/tool_toggles.h"
 #include "engine/commands/command_processor.h"
 #include "engine/commands/context_menu.h"
+#include "files/layer_defaults_sheet.h"
+#include "model/layers.h"
 
 namespace dvp::app {
 
@@ -104,6 +108,27 @@ void MainWindow::layerLockClicked() {
         m_cad.emit({EventType::SelectionChanged});
     }
     afterStripChange(*this, name);
+}
+
+LayersForm& MainWindow::layersForm() {
+    if (!m_layersForm) {
+        LayersFormHost host;
+        host.redraw = [this] { m_view->invalidate(); };
+        host.regenerate = [this] { m_view->drawingReplaced(); };
+        host.refreshStrip = [this] { refreshLayerStrip(); };
+        host.stripLayerName = [this] { return m_layerStrip->layerName().toStdString(); };
+        host.penActive = [this] { return m_toggles->isDown("kalem"); };
+        m_layersForm = new LayersForm(m_cad, m_ui, LayerListStore(m_paths), host, this);
+    }
+    return *m_layersForm;
+}
+
+void MainWindow::setDefaultLayers() {
+    // The built-in electrical layers, after the question of the layer tools.
+    if (createDefaultLayers(m_cad, m_state, m_ui, linetypesFromFile(m_paths))) {
+        refreshLayerStrip();
+        m_view->invalidate();
+    }
 }
 
 // ---- Engine dialogs ---------------------------------------------------------------------------

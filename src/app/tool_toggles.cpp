@@ -14,6 +14,22 @@ void ToolToggleButton::mousePressEvent(QMouseEvent* e) {
     QToolButton::mousePressEvent(e);
 }
 
+void MouseButtonButton::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::RightButton || e->button() == Qt::MiddleButton) {
+        Q_EMIT usedWith(e->button() == Qt::RightButton ? 2 : 4);
+        e->accept();
+        return;
+    }
+    QToolButton::mousePressEvent(e);
+}
+
+void MouseButtonButton::mouseReleaseEvent(QMouseEvent* e) {
+    const bool click = e->button() == Qt::LeftButton && isDown() && rect().contains(e->position().toPoint());
+    QToolButton::mouseReleaseEvent(e);
+    if (click)
+        Q_EMIT usedWith(1);
+}
+
 ToolToggles::ToolToggles(QObject* parent) : QObject(parent) {}
 
 ToolToggleButton* ToolToggles::add(const QString& name, QWidget* frame, const QIcon& icon,

@@ -25,6 +25,19 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
 };
 
+// A push button that tells which mouse button used it: left on a click, right and middle on
+// their press (the plan clean-up and isolation buttons do a different job for each).
+class MouseButtonButton : public QToolButton {
+    Q_OBJECT
+public:
+    using QToolButton::QToolButton;
+Q_SIGNALS:
+    void usedWith(int button);  // 1 left, 2 right, 4 middle
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+};
+
 class ToolToggles : public QObject {
     Q_OBJECT
 public:
