@@ -191,7 +191,7 @@ void DxfReader::emit(Entity&& e, std::string_view rawBlockName) {
     m_d.add(std::move(e));
 }
 
-// ---- Common properties and extended data -----------------------------------------------------------
+// ---- Common properties and extended data --------------------------------------------------------
 
 bool DxfReader::common(DxfRecord& rec, DxfCommon& c, Entity& e) {
     double nx = 0, ny = 0, nz = 1;

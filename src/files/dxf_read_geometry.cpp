@@ -7,7 +7,7 @@
 
 namespace dvp {
 
-// ---- Geometry --------------------------------------------------------------------------------------
+// ---- Geometry -----------------------------------------------------------------------------------
 
 bool DxfReader::buildLine(const DxfRecord& r, const DxfCommon&, Entity& e) {
     LineGeom l;

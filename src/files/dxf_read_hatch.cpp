@@ -58,7 +58,9 @@ public:
     }
 
 private:
-    static double tolerance(Point p) { return 1e-9 * std::max({1.0, std::abs(p.x), std::abs(p.y)}); }
+    static double tolerance(Point p) {
+        return 1e-9 * std::max({1.0, std::abs(p.x), std::abs(p.y)});
+    }
     HatchLoop m_loop;
     Point m_end;
     bool m_has = false;

@@ -223,7 +223,8 @@ std::string dxfEncodeText(std::string_view utf8) {
             out += ' ';
         } else if (cp < 0x80) {
             out += static_cast<char>(cp);
-        } else if (const unsigned char b = unicodeToCp1254(cp); b != 0 && (b >= 0xA0 || cp >= 0x100)) {
+        } else if (const unsigned char b = unicodeToCp1254(cp);
+                   b != 0 && (b >= 0xA0 || cp >= 0x100)) {
             // A letter of the code page (not one of its unassigned bytes kept as controls).
             out += static_cast<char>(b);
         } else if (cp > 0xFFFF) {

@@ -158,14 +158,14 @@ std::string DxfWriter::write() {
     auto scan = [&](const Entity& e) {
         if (!known(e.linetype))
             linetypes.insert(e.linetype);
-        if (const auto* dim = e.tryAs<DimensionGeom>(); dim && !dim->styleName.empty() &&
-                                                          !equalsIgnoreCase(dim->styleName, "Standard"))
-            dims.insert(dim->styleName);
-        for (const XData& x : e.xdata)
-            if (!x.application.empty() &&
-                std::none_of(apps.begin(), apps.end(),
-                             [&](const std::string& a) { return equalsIgnoreCase(a, x.application); }))
+        if (const auto* dim = e.tryAs<DimensionGeom>())
+            if (!dim->styleName.empty() && !equalsIgnoreCase(dim->styleName, "Standard"))
+                dims.insert(dim->styleName);
+        for (const XData& x : e.xdata) {
+            auto same = [&](const std::string& a) { return equalsIgnoreCase(a, x.application); };
+            if (!x.application.empty() && std::none_of(apps.begin(), apps.end(), same))
                 apps.push_back(x.application);
+        }
         if (const auto* img = e.tryAs<ImageGeom>())
             if (std::none_of(m_imageDefs.begin(), m_imageDefs.end(),
                              [&](const auto& p) { return p.first == img->path; }))

@@ -187,12 +187,13 @@ TEST_F(Cli, ConvertWritesByExtension) {
     }
 }
 
-// ---- The corpora ---------------------------------------------------------------------------------
+// ---- The corpora --------------------------------------------------------------------------------
 
 std::vector<std::string> corpus(const char* folder) {
     std::vector<std::string> out;
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(std::string(DEVREPLAN_FIXTURES_DIR "/") + folder, ec))
+    const std::string dir = std::string(DEVREPLAN_FIXTURES_DIR "/") + folder;
+    for (const auto& e : fs::directory_iterator(dir, ec))
         out.push_back(e.path().string());
     std::sort(out.begin(), out.end());
     return out;

@@ -248,9 +248,10 @@ TEST(DxfReading, BlockReferencesAreKeptWhateverTheDefinitions) {
 
 TEST(DxfReading, DuplicateHandlesGetFreshOnes) {
     const std::string text = "0\nSECTION\n2\nHEADER\n9\n$HANDSEED\n5\n100\n0\nENDSEC\n" +
-                             entitiesSection("0\nLINE\n5\n2F\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n"
-                                             "0\nLINE\n5\n2F\n8\n0\n10\n0\n20\n0\n11\n2\n21\n0\n"
-                                             "0\nLINE\n5\n30\n8\nYENİ\n10\n0\n20\n0\n11\n3\n21\n0\n");
+                             entitiesSection(
+                                 "0\nLINE\n5\n2F\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n"
+                                 "0\nLINE\n5\n2F\n8\n0\n10\n0\n20\n0\n11\n2\n21\n0\n"
+                                 "0\nLINE\n5\n30\n8\nYENİ\n10\n0\n20\n0\n11\n3\n21\n0\n");
     auto l = load(text);
     ASSERT_TRUE(l->ok) << l->error;
     const auto ents = entities(l->d);

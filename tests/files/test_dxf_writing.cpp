@@ -181,8 +181,8 @@ TEST(DxfWriting, EzdxfReadsTheSameLayersBlocksAttributesAndExtendedData) {
     test::buildSampleDrawing(d);
     test::writeFile(dir.file("plan.dxf"), writeDxf(d));
     test::writeFile(dir.file("check.py"), kEzdxfScript);
-    const std::string cmd = "/usr/bin/python3 " + dir.file("check.py") + " " + dir.file("plan.dxf") +
-                            " > " + dir.file("out.txt") + " 2>&1";
+    const std::string cmd = "/usr/bin/python3 " + dir.file("check.py") + " " +
+                            dir.file("plan.dxf") + " > " + dir.file("out.txt") + " 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << test::readFile(dir.file("out.txt"));
     const std::string out = test::readFile(dir.file("out.txt"));
     EXPECT_THAT(out, HasSubstr("LAYER elkprizhat colour=1 off=0 frozen=0 locked=0"));
