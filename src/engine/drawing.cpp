@@ -4,6 +4,11 @@
 #include <algorithm>
 #include <cassert>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 #include "engine/shape.h"
 #include "engine/spatial_index.h"
 #include "engine/text_case.h"
@@ -204,6 +209,16 @@ EntityId Drawing::add(Entity e) {
 void Drawing::reserveEntities(size_t count) {
     m_slots.reserve(m_slots.size() + count);
     m_slotOf.reserve(m_slotOf.size() + count);
+#ifdef __linux__
+    // Large pages for the entity array: a big plan touches tens of megabytes here at once,
+    // and a fault per 4 KB page costs more than reading the file.
+    const auto begin = reinterpret_cast<uintptr_t>(m_slots.data());
+    const uintptr_t end = begin + m_slots.capacity() * sizeof(Slot);
+    const uintptr_t page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const uintptr_t first = (begin + page - 1) & ~(page - 1), last = end & ~(page - 1);
+    if (last > first)
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#endif
 }
 
 const Entity* Drawing::entity(EntityId id) const {

@@ -195,77 +195,12 @@ DxfTokenizer::DxfTokenizer(std::string_view data) : m_data(data) {
     }
 }
 
-bool DxfTokenizer::next(DxfGroup& g) {
-    if (m_pushedBack) {
-        m_pushedBack = false;
-        g = m_last;
-        return true;
-    }
-    if (!m_error.empty())
-        return false;
-    const bool ok = m_binary ? nextBinary(g) : nextAscii(g);
-    if (ok)
-        m_last = g;
-    return ok;
-}
 
-bool DxfTokenizer::readLine(std::string_view& line) {
-    if (m_pos >= m_data.size())
-        return false;
-    const char* start = m_data.data() + m_pos;
-    const size_t left = m_data.size() - m_pos;
-    const void* nl = std::memchr(start, '\n', left);
-    size_t len = nl ? static_cast<size_t>(static_cast<const char*>(nl) - start) : left;
-    m_pos += nl ? len + 1 : len;
-    ++m_line;
-    // A carriage return before the line feed (CRLF files), or a lone one (old Mac files
-    // are not supported beyond this).
-    if (len > 0 && start[len - 1] == '\r')
-        --len;
-    line = {start, len};
-    return true;
-}
 
-bool DxfTokenizer::nextAscii(DxfGroup& g) {
-    std::string_view codeLine;
-    // Blank lines between groups are skipped (some writers leave one at the end).
-    do {
-        if (!readLine(codeLine))
-            return false;
-    } while (trim(codeLine).empty() && m_pos < m_data.size());
-    // The group code: digits between blanks (written right-aligned in three columns).
-    int code = 0;
-    size_t i = 0;
-    const size_t n = codeLine.size();
-    while (i < n && (codeLine[i] == ' ' || codeLine[i] == '\t'))
-        ++i;
-    const size_t digits = i;
-    while (i < n && codeLine[i] >= '0' && codeLine[i] <= '9' && code <= 1071)
-        code = code * 10 + (codeLine[i++] - '0');
-    const size_t end = i;
-    while (i < n && isBlank(codeLine[i]))
-        ++i;
-    if (end == digits) {
-        if (trim(codeLine).empty())
-            return false;  // blank lines at the end of the file
-        m_error = "geçersiz grup kodu";
-        return false;
-    }
-    if (i != n || code > 1071) {
-        m_error = "geçersiz grup kodu";
-        return false;
-    }
-    std::string_view value;
-    if (!readLine(value)) {
-        // A group code without its value at the very end of the file.
-        m_error = "dosya bir grubun ortasında bitiyor";
-        return false;
-    }
-    g.code = code;
-    g.value = value;
-    g.hasNumber = false;
-    g.number = 0;
-    return true;
+
+void DxfTokenizer::fail(const char* why) {
+    m_error = why;
+    m_failed = true;
 }
 
 bool DxfTokenizer::nextBinary(DxfGroup& g) {
@@ -278,7 +213,7 @@ bool DxfTokenizer::nextBinary(DxfGroup& g) {
         code = static_cast<unsigned char>(m_data[m_pos++]);
         if (code == 255) {  // extended code: two more bytes follow
             if (m_pos + 2 > n) {
-                m_error = "dosya bir grubun ortasında bitiyor";
+                fail("dosya bir grubun ortasında bitiyor");
                 return false;
             }
             code = readLittleEndian<uint16_t>(m_data.data() + m_pos);
@@ -286,7 +221,7 @@ bool DxfTokenizer::nextBinary(DxfGroup& g) {
         }
     } else {
         if (m_pos + 2 > n) {
-            m_error = "dosya bir grubun ortasında bitiyor";
+            fail("dosya bir grubun ortasında bitiyor");
             return false;
         }
         code = readLittleEndian<uint16_t>(m_data.data() + m_pos);
@@ -298,7 +233,7 @@ bool DxfTokenizer::nextBinary(DxfGroup& g) {
     g.value = {};
     auto need = [&](size_t bytes) {
         if (m_pos + bytes > n) {
-            m_error = "dosya bir grubun ortasında bitiyor";
+            fail("dosya bir grubun ortasında bitiyor");
             return false;
         }
         return true;
@@ -308,7 +243,7 @@ bool DxfTokenizer::nextBinary(DxfGroup& g) {
         const char* start = m_data.data() + m_pos;
         const void* z = std::memchr(start, 0, n - m_pos);
         if (!z) {
-            m_error = "dosya bir grubun ortasında bitiyor";
+            fail("dosya bir grubun ortasında bitiyor");
             return false;
         }
         const size_t len = static_cast<size_t>(static_cast<const char*>(z) - start);
@@ -357,7 +292,7 @@ bool DxfTokenizer::nextBinary(DxfGroup& g) {
         return true;
     }
     case BinType::Unknown:
-        m_error = "geçersiz grup kodu";
+        fail("geçersiz grup kodu");
         return false;
     }
     g.hasNumber = true;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -41,19 +42,32 @@ public:
     bool binary() const { return m_binary; }
     size_t dataSize() const { return m_data.size(); }
     // Reads the next group into `g`. False at the end of the data or on a malformed group
-    // (then `failed()` tells which).
-    bool next(DxfGroup& g);
+    // (then `failed()` tells which). Inline: it runs once per line pair of the file.
+    bool next(DxfGroup& g) {
+        if (m_pushedBack) {
+            m_pushedBack = false;
+            g = m_last;
+            return true;
+        }
+        if (m_failed)
+            return false;
+        const bool ok = m_binary ? nextBinary(g) : nextAscii(g);
+        if (ok)
+            m_last = g;
+        return ok;
+    }
     // The next call to next() returns the group just read again.
     void pushBack() { m_pushedBack = true; }
-    bool failed() const { return !m_error.empty(); }
+    bool failed() const { return m_failed; }
     const std::string& error() const { return m_error; }
     // Line of the last group read (ASCII), or its byte offset (binary).
     size_t position() const { return m_binary ? m_groupStart : m_line; }
 
 private:
-    bool nextAscii(DxfGroup& g);
+    inline bool nextAscii(DxfGroup& g);
     bool nextBinary(DxfGroup& g);
-    bool readLine(std::string_view& line);
+    inline bool readLine(std::string_view& line);
+    void fail(const char* why);
 
     std::string_view m_data;
     size_t m_pos = 0;
@@ -63,7 +77,65 @@ private:
     bool m_shortCodes = false;  // R12 binary: one-byte group codes
     bool m_pushedBack = false;
     DxfGroup m_last;
+    bool m_failed = false;
     std::string m_error;
 };
+
+// ---- The ASCII path, inline for speed --------------------------------------------------
+
+inline bool DxfTokenizer::readLine(std::string_view& line) {
+    if (m_pos >= m_data.size())
+        return false;
+    const char* start = m_data.data() + m_pos;
+    const size_t left = m_data.size() - m_pos;
+    const void* nl = std::memchr(start, '\n', left);
+    size_t len = nl ? static_cast<size_t>(static_cast<const char*>(nl) - start) : left;
+    m_pos += nl ? len + 1 : len;
+    ++m_line;
+    // A carriage return before the line feed (CRLF files).
+    if (len > 0 && start[len - 1] == '\r')
+        --len;
+    line = {start, len};
+    return true;
+}
+
+inline bool DxfTokenizer::nextAscii(DxfGroup& g) {
+    std::string_view codeLine;
+    int code = 0;
+    for (;;) {
+        if (!readLine(codeLine))
+            return false;
+        // The group code: digits between blanks (written right-aligned in three columns).
+        size_t i = 0;
+        const size_t n = codeLine.size();
+        while (i < n && (codeLine[i] == ' ' || codeLine[i] == '\t'))
+            ++i;
+        const size_t digits = i;
+        code = 0;
+        while (i < n && codeLine[i] >= '0' && codeLine[i] <= '9' && code <= 1071)
+            code = code * 10 + (codeLine[i++] - '0');
+        const size_t end = i;
+        while (i < n && (codeLine[i] == ' ' || codeLine[i] == '\t' || codeLine[i] == '\r'))
+            ++i;
+        if (end == digits && i == n)
+            continue;  // a blank line between groups or at the end of the file
+        if (end == digits || i != n || code > 1071) {
+            fail("geçersiz grup kodu");
+            return false;
+        }
+        break;
+    }
+    std::string_view value;
+    if (!readLine(value)) {
+        // A group code without its value at the very end of the file.
+        fail("dosya bir grubun ortasında bitiyor");
+        return false;
+    }
+    g.code = code;
+    g.value = value;
+    g.hasNumber = false;
+    g.number = 0;
+    return true;
+}
 
 }  // namespace dvp
