@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <thread>
 #include <unordered_set>
 
@@ -71,6 +72,12 @@ DrawingView::DrawingView(Cad& cad, CommandProcessor& processor, QWidget* parent)
             m_renderer->clearCaches();
             m_bandRenderers.clear();
         }
+        // A new entity only needs its own area painted again; a change or an erase would
+        // need the area the entity had before, which is no longer known.
+        if (c.what == DrawingChange::What::EntityAdded)
+            m_damage.add(m_cad.drawing().extentsOf(c.entity));
+        else
+            m_fullDamage = true;
         update();
     });
     m_deferred.setSingleShot(true);
@@ -85,6 +92,7 @@ DrawingView::~DrawingView() { m_cad.drawing().removeObserver(m_observer); }
 
 void DrawingView::invalidate() {
     ++m_content;
+    m_fullDamage = true;
     update();
 }
 
@@ -97,6 +105,7 @@ void DrawingView::drawingReplaced() {
 
 void DrawingView::setShowLineWeights(bool on) {
     m_showLineWeights = on;
+    m_fullDamage = true;
     update();
 }
 
@@ -185,6 +194,9 @@ void DrawingView::renderFrame(const FrameKey& key) {
     }
     m_lastPainted = painted;
     m_lastQueried = queried;
+    m_frameAntialias = opt.antialias;
+    m_damage = Box{};
+    m_fullDamage = false;
     m_lastRenderMs = timer.nsecsElapsed() / 1e6;
     ++m_framesRendered;
     m_frameKey = key;
@@ -207,9 +219,10 @@ void DrawingView::scheduleRender() { m_deferred.start(); }
 void DrawingView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const FrameKey key = currentKey();
-    const bool same = m_haveFrame && key.content == m_frameKey.content &&
-                      key.selection == m_frameKey.selection && key.white == m_frameKey.white &&
-                      key.weights == m_frameKey.weights;
+    const bool sameLook = m_haveFrame && key.white == m_frameKey.white &&
+                          key.weights == m_frameKey.weights;
+    const bool same = sameLook && key.content == m_frameKey.content &&
+                      key.selection == m_frameKey.selection;
     if (same && key.sameView(m_frameKey)) {
         p.drawImage(0, 0, m_frame);
     } else if (same && key.width == m_frameKey.width && key.height == m_frameKey.height &&
@@ -226,10 +239,83 @@ void DrawingView::paintEvent(QPaintEvent*) {
         p.restore();
         scheduleRender();
     } else {
-        renderFrame(key);
+        // Entities added or (un)selected: only their part of the frame is painted again.
+        const std::optional<Box> damage =
+            sameLook && key.sameView(m_frameKey) ? damageFor(key) : std::nullopt;
+        if (!damage || !renderDamage(key, *damage))
+            renderFrame(key);
         p.drawImage(0, 0, m_frame);
     }
     paintOverlays(p);
+}
+
+std::optional<Box> DrawingView::damageFor(const FrameKey& key) const {
+    if (m_fullDamage)
+        return std::nullopt;
+    Box damage = m_damage;
+    if (key.selection != m_frameKey.selection) {
+        // The entities in one selection and not in the other change their look.
+        constexpr size_t kMaxChanged = 2000;
+        std::vector<EntityId> a = key.selection, b = m_frameKey.selection;
+        if (a.size() + b.size() > 4 * kMaxChanged)
+            return std::nullopt;
+        std::sort(a.begin(), a.end());
+        std::sort(b.begin(), b.end());
+        std::vector<EntityId> changed;
+        std::set_symmetric_difference(a.begin(), a.end(), b.begin(), b.end(),
+                                      std::back_inserter(changed));
+        if (changed.size() > kMaxChanged)
+            return std::nullopt;
+        for (EntityId id : changed)
+            damage.add(m_cad.drawing().extentsOf(id));
+    }
+    return damage;
+}
+
+bool DrawingView::renderDamage(const FrameKey& key, const Box& damage) {
+    if (damage.empty()) {
+        m_frameKey = key;
+        return true;
+    }
+    if (key.dpr != 1)
+        return false;
+    const ViewTransform& view = m_cad.view();
+    // The damaged area in frame pixels, with room for line widths and smoothing.
+    const double margin = 8;
+    const Point a = view.worldToScreen(damage.min), b = view.worldToScreen(damage.max);
+    const QRectF area =
+        QRectF(QPointF(a.x, a.y), QPointF(b.x, b.y)).normalized().adjusted(-margin, -margin,
+                                                                            margin, margin);
+    const QRect r = area.toAlignedRect().intersected(m_frame.rect());
+    if (r.isEmpty()) {
+        m_frameKey = key;
+        return true;
+    }
+    // Above a third of the frame a whole painting costs about the same.
+    if (static_cast<double>(r.width()) * r.height() > m_frame.width() * m_frame.height() / 3.0)
+        return false;
+    QImage part(m_frame.scanLine(r.top()) + r.left() * 4, r.width(), r.height(),
+                static_cast<qsizetype>(m_frame.bytesPerLine()), m_frame.format());
+    const QColor bg = background();
+    part.fill(bg);
+    render::RenderOptions opt;
+    opt.background = bg;
+    opt.showLineWeights = key.weights;
+    opt.showGrips = false;
+    opt.antialias = m_frameAntialias;
+    opt.selected.insert(key.selection.begin(), key.selection.end());
+    ViewTransform sub;
+    sub.setWindowSize(r.width(), r.height());
+    sub.setView(view.screenToWorld({r.left() + r.width() / 2.0, r.top() + r.height() / 2.0}),
+                view.scale());
+    {
+        QPainter p(&part);
+        m_renderer->paint(p, sub, opt);
+    }
+    ++m_partialFrames;
+    m_frameKey = key;
+    m_damage = Box{};
+    return true;
 }
 
 void DrawingView::paintOverlays(QPainter& p) {

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -62,6 +63,8 @@ public:
     double renderFrameNow();
     double lastRenderMs() const { return m_lastRenderMs; }
     int framesRendered() const { return m_framesRendered; }
+    // Frames of which only the changed part was painted again.
+    int partialFrames() const { return m_partialFrames; }
     const QImage& frame() const { return m_frame; }
 
     // Pixels → drawing and back, through the engine's view of this widget.
@@ -102,6 +105,12 @@ private:
     };
     FrameKey currentKey() const;
     void renderFrame(const FrameKey& key);
+    // Paints again only the part of the kept frame where the drawing area `damage` lies; false
+    // when that part is too large to gain anything.
+    bool renderDamage(const FrameKey& key, const Box& damage);
+    // The drawing area that differs between the kept frame and `key`: new entities and
+    // entities whose selection changed. Nothing when the whole frame must be painted.
+    std::optional<Box> damageFor(const FrameKey& key) const;
     void paintOverlays(QPainter& p);
     void paintGrid(QPainter& p);
     void paintPreview(QPainter& p);
@@ -121,6 +130,11 @@ private:
     std::vector<std::unique_ptr<render::Renderer>> m_bandRenderers;
     size_t m_lastPainted = 0;  // entities of the last frame painted in full
     size_t m_lastQueried = 0;  // entities of the last frame the index gave
+    bool m_frameAntialias = true;
+    // Since the kept frame: the area of the entities added, or a change that needs all.
+    Box m_damage;
+    bool m_fullDamage = true;
+    int m_partialFrames = 0;
     int m_observer = 0;
     uint64_t m_content = 1;
     QImage m_frame;

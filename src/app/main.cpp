@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "aids/ui/layers_form.h"
 #include "app/drawing_view.h"
 #include "app/layer_dialog.h"
 #include "app/main_window.h"
@@ -22,7 +23,7 @@ namespace {
 
 const char* kUsage =
     "Kullanım: devreplan [--hosgeldin-yok] [DOSYA]\n"
-    "          devreplan --screenshot RESIM.png [--show menu|layers|preview|previewmenu] [DOSYA]\n";
+    "          devreplan --screenshot RESIM.png [--show menu|layers|grid|lists|preview|previewmenu] [DOSYA]\n";
 
 struct Arguments {
     QString file;
@@ -101,6 +102,10 @@ int main(int argc, char** argv) {
                 }
                 const QPoint centre(w->view()->width() / 2, w->view()->height() / 2);
                 menu->popup(w->view()->mapToGlobal(centre));
+            } else if (show == "grid") {
+                w->layersForm().openLayerGrid(false);
+            } else if (show == "lists") {
+                w->layersForm().openListManager();
             } else if (show == "layers") {
                 auto* dlg = new dvp::app::LayerDialog(w->cadView(), w->ui(), nullptr, w);
                 dlg->setAttribute(Qt::WA_DeleteOnClose);

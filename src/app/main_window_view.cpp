@@ -105,7 +105,9 @@ void MainWindow::layerLockClicked() {
     m_cad.drawing().modifyLayer(id, [](Layer& l) { l.locked = !l.locked; });
     if (m_cad.drawing().layer(id)->locked && m_cad.cadSelectedCount() > 0) {
         m_cad.cadUnselectAll();
-        m_cad.emit({EventType::SelectionChanged});
+        EngineEvent changed;
+        changed.type = EventType::SelectionChanged;
+        m_cad.emit(changed);
     }
     afterStripChange(*this, name);
 }
@@ -118,6 +120,9 @@ LayersForm& MainWindow::layersForm() {
         host.refreshStrip = [this] { refreshLayerStrip(); };
         host.stripLayerName = [this] { return m_layerStrip->layerName().toStdString(); };
         host.penActive = [this] { return m_toggles->isDown("kalem"); };
+        host.gridPlace = [this] {
+            return m_layerStrip->mapToGlobal(QPoint(0, m_layerStrip->height() + 4));
+        };
         m_layersForm = new LayersForm(m_cad, m_ui, LayerListStore(m_paths), host, this);
     }
     return *m_layersForm;

@@ -123,13 +123,18 @@ PrintPreview::PrintPreview(Cad& cad, QPrinter& printer, const PrintSettings& set
         QPainter painter(p);
         paintPage(painter, *p, m_cad.drawing(), m_cad.view(), m_settings);
     });
-    if (QGraphicsView* v = previewView(m_dialog)) {
-        v->viewport()->installEventFilter(this);
-        v->installEventFilter(this);
-    }
+    m_pages = previewWidget(m_dialog);
+    m_view = previewView(m_dialog);
+    if (m_view)
+        m_view->viewport()->installEventFilter(this);
 }
 
-PrintPreview::~PrintPreview() { delete m_dialog; }
+PrintPreview::~PrintPreview() {
+    // The filter goes first: the dialog's widgets send events while they are destroyed.
+    if (m_view)
+        m_view->viewport()->removeEventFilter(this);
+    delete m_dialog;
+}
 
 void PrintPreview::fillMenu(QMenu& menu) {
     for (const MenuEntry& entry : contextMenuEntries(m_cad, ContextMenuKind::PrintPreview)) {
@@ -147,7 +152,7 @@ bool PrintPreview::runEntry(const QString& text) {
     for (const MenuEntry& entry : contextMenuEntries(m_cad, ContextMenuKind::PrintPreview)) {
         if (QString::fromStdString(entry.text) != text)
             continue;
-        QPrintPreviewWidget* w = previewWidget(m_dialog);
+        QPrintPreviewWidget* w = m_pages;
         if (entry.action == MenuEntry::Action::Gui && entry.argument == guiaction::LeavePreview) {
             m_dialog->reject();
         } else if (entry.action == MenuEntry::Action::Gui && entry.argument == guiaction::Print) {
@@ -172,15 +177,15 @@ bool PrintPreview::runEntry(const QString& text) {
 
 void PrintPreview::setMode(Mode m) {
     m_mode = m;
-    if (QGraphicsView* v = previewView(m_dialog))
+    if (QGraphicsView* v = m_view)
         v->viewport()->setCursor(m == Mode::Pan    ? Qt::OpenHandCursor
                                  : m == Mode::Zoom ? Qt::SizeVerCursor
                                                    : Qt::ArrowCursor);
 }
 
 bool PrintPreview::eventFilter(QObject* watched, QEvent* e) {
-    QGraphicsView* v = previewView(m_dialog);
-    if (!v)
+    QGraphicsView* v = m_view;
+    if (!v || !m_dialog || watched != v->viewport())
         return false;
     switch (e->type()) {
     case QEvent::ContextMenu: {
@@ -211,7 +216,7 @@ bool PrintPreview::eventFilter(QObject* watched, QEvent* e) {
             v->verticalScrollBar()->setValue(v->verticalScrollBar()->value() - d.y());
         } else if (m_mode == Mode::Zoom) {
             // Dragging up enlarges, down makes smaller, 1 % per pixel.
-            if (QPrintPreviewWidget* w = previewWidget(m_dialog))
+            if (QPrintPreviewWidget* w = m_pages)
                 w->setZoomFactor(w->zoomFactor() * std::pow(1.01, -d.y()));
         }
         return true;

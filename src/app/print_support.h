@@ -11,7 +11,9 @@
 #include "engine/drawing.h"
 #include "engine/view_transform.h"
 
+class QGraphicsView;
 class QPainter;
+class QPrintPreviewWidget;
 class QPrinter;
 class QRadioButton;
 
@@ -80,6 +82,8 @@ private:
     PrintSettings m_settings;
     // Deleted with the preview, or earlier with the window that parents it.
     QPointer<QPrintPreviewDialog> m_dialog;
+    QPointer<QGraphicsView> m_view;  // the preview's page view
+    QPointer<QPrintPreviewWidget> m_pages;
     Mode m_mode = Mode::None;
     QPoint m_dragLast;
     bool m_dragging = false;

@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPrinter>
 #include <QTableWidget>
 
 #include <fstream>
@@ -190,6 +192,35 @@ TEST_F(WindowTest, PdfOfTheDrawingIsWritten) {
     EXPECT_FALSE(win().writePdf((temp.path / "yok" / "plan.pdf").string()));
     EXPECT_EQ(answers.messages().back(),
               (temp.path / "yok" / "plan.pdf").string() + " Dosyasına Kaydedilemedi  ");
+}
+
+}  // namespace
+}  // namespace dvp::app::testing
+
+namespace dvp::app::testing {
+namespace {
+
+TEST_F(WindowTest, PrintPreviewHasItsContextMenuAndModes) {
+    cad().cadAddLine(0, 0, 100, 50);
+    QPrinter printer(QPrinter::HighResolution);
+    {
+        PrintPreview preview(cad(), printer, win().printSettings(), &win());
+        QMenu menu;
+        preview.fillMenu(menu);
+        std::vector<std::string> texts;
+        for (QAction* a : menu.actions())
+            texts.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+        EXPECT_EQ(texts, (std::vector<std::string>{"Çıkış", "Yazdır", "-", "Tüm Çizimi Göster",
+                                                   "Çizimi Büyüt Küçült", "Çizimi Kaydır"}));
+        EXPECT_TRUE(preview.runEntry(QString::fromUtf8("Çizimi Kaydır")));
+        EXPECT_EQ(preview.mode(), PrintPreview::Mode::Pan);
+        EXPECT_TRUE(preview.runEntry(QString::fromUtf8("Çizimi Büyüt Küçült")));
+        EXPECT_EQ(preview.mode(), PrintPreview::Mode::Zoom);
+        EXPECT_TRUE(preview.runEntry(QString::fromUtf8("Tüm Çizimi Göster")));
+        EXPECT_EQ(preview.mode(), PrintPreview::Mode::None);
+        preview.dialog()->show();
+        QCoreApplication::processEvents();
+    }  // and it goes away with its window open
 }
 
 }  // namespace

@@ -168,3 +168,48 @@ TEST_F(WindowTest, DenseFramesPaintedInBandsMatchTheWholeFrame) {
 
 }  // namespace
 }  // namespace dvp::app::testing
+
+namespace dvp::app::testing {
+namespace {
+
+// Pixels that differ by more than a few steps of smoothing (edges cut at another place
+// round their coverage a little differently).
+int differingPixels(const QImage& a, const QImage& b) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            n += std::abs(qRed(p) - qRed(q)) > 6 || std::abs(qGreen(p) - qGreen(q)) > 6 ||
+                 std::abs(qBlue(p) - qBlue(q)) > 6;
+        }
+    return n;
+}
+
+TEST_F(WindowTest, AddedAndSelectedEntitiesRepaintOnlyTheirPartOfTheFrame) {
+    for (int i = 0; i < 40; ++i)
+        cad().cadAddLine(-200 + 10 * i, -150, -150 + 10 * i, 150);
+    view().renderFrameNow();
+    const int partial = view().partialFrames();
+
+    const EntityId added = cad().cadAddLine(-20, -20, 30, 25);
+    view().repaint();
+    EXPECT_EQ(view().partialFrames(), partial + 1);
+    QImage kept = view().frame().copy();
+    view().renderFrameNow();
+    EXPECT_EQ(differingPixels(kept, view().frame()), 0);
+
+    cad().cadSelectEntity(added);
+    view().repaint();
+    EXPECT_EQ(view().partialFrames(), partial + 2);
+    kept = view().frame().copy();
+    view().renderFrameNow();
+    EXPECT_EQ(differingPixels(kept, view().frame()), 0);
+
+    // An erased entity's former area is not known: the whole frame is painted.
+    cad().cadEraseEntity(added);
+    view().repaint();
+    EXPECT_EQ(view().partialFrames(), partial + 2);
+}
+
+}  // namespace
+}  // namespace dvp::app::testing

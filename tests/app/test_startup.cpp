@@ -5,6 +5,8 @@
 
 #include "app/electrical_toolbar.h"
 #include "app/status_panel.h"
+#include "files/drawing_files.h"
+#include "files/file_commands.h"
 #include "window_fixture.h"
 
 namespace dvp::app::testing {
@@ -148,6 +150,34 @@ TEST_F(ClosingTest, YesWithTheSaveDialogCancelledKeepsTheWindowOpen) {
     EXPECT_FALSE(win().close());
     EXPECT_TRUE(win().isVisible());
     EXPECT_EQ(cad().cadEntityCount(), 1u);
+}
+
+}  // namespace
+}  // namespace dvp::app::testing
+
+namespace dvp::app::testing {
+namespace {
+
+TEST_F(WindowTest, ProgramDrawingOnTheCommandLineOpensWithTheToolbarExpanded) {
+    // A program drawing written by the save core, in a folder whose name has blanks.
+    const std::filesystem::path file = temp.path / "proje klasörü" / "Kat 1.DVP";
+    std::filesystem::create_directories(file.parent_path());
+    {
+        Cad source;
+        DrawingFiles io;
+        source.setFileIo(&io);
+        source.cadAddLine(0, 0, 250, 100);
+        ASSERT_TRUE(writeProgramFile(source, file.string(), answers));
+    }
+    MainWindowOptions o;
+    o.fileCommands = true;
+    o.commandLine = QString::fromStdString("\"" + file.string() + "\"");
+    open(o);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cad().cadEntityCount(), 1u);
+    EXPECT_EQ(win().electricalToolbar()->extent(), 800);
+    EXPECT_EQ(win().windowTitle().toStdString(), "Devreplan () " + file.string());
+    EXPECT_FALSE(cad().cadIsModified());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -69,8 +70,10 @@ void LayersForm::fillGrid() {
         const int r = static_cast<int>(i);
         auto* shown = new QTableWidgetItem(app::toolIcon(e.visible ? "shown" : "hidden"), "");
         auto* locked = new QTableWidgetItem(app::toolIcon(e.locked ? "locked" : "unlocked"), "");
-        auto* colour = new QTableWidgetItem();
-        colour->setBackground(QColor::fromRgb(render::aciRgb(e.colour)));
+        // The swatch as the cell's picture, so that it keeps its colour on the selected row.
+        QPixmap swatch(16, 16);
+        swatch.fill(QColor::fromRgb(render::aciRgb(e.colour)));
+        auto* colour = new QTableWidgetItem(QIcon(swatch), "");
         auto* name = new QTableWidgetItem(QString::fromStdString(e.name));
         name->setTextAlignment(Qt::AlignCenter);
         auto* index = new QTableWidgetItem();
@@ -103,7 +106,9 @@ void LayersForm::openLayerGrid(bool modal) {
         m_grid->selectRow(row);
     const int rowHeight = m_grid->verticalHeader()->defaultSectionSize();
     resize(22 * 3 + 110 + 24, rowHeight * kGridRows + 8);
-    if (parentWidget())
+    if (m_host.gridPlace)
+        move(m_host.gridPlace());
+    else if (parentWidget())
         move(parentWidget()->geometry().topLeft() + kOffset);
     if (modal)
         exec();
@@ -173,7 +178,9 @@ bool LayersForm::gridClicked(int row, int column) {
             if (m_host.redraw)
                 m_host.redraw();
             m_cad.cadUnselectAll();
-            m_cad.emit({EventType::SelectionChanged});
+            EngineEvent changed;
+            changed.type = EventType::SelectionChanged;
+            m_cad.emit(changed);
         }
         close();
         closed = true;

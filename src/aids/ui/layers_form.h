@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPoint>
 
 #include <functional>
 #include <string>
@@ -33,6 +34,9 @@ struct LayersFormHost {
     std::function<std::string()> stripLayerName;
     // Whether the electrical pen (`kalem`) is the active tool.
     std::function<bool()> penActive;
+    // Where the grid drops down (screen pixels): below the strip. Not given: near the window's
+    // top-left corner.
+    std::function<QPoint()> gridPlace;
 };
 
 class LayersForm : public QDialog {
