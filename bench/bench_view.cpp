@@ -202,6 +202,52 @@ void BM_ViewMouseMove(benchmark::State& state) {
 }
 BENCHMARK(BM_ViewMouseMove)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A line added in the middle of the view (what a drawing command does) and the repaint that
+// shows it: only the line's part of the kept frame is painted again.
+void BM_ViewAddEntity(benchmark::State& state) {
+    app::MainWindow& w = windowWith(static_cast<int>(state.range(0)));
+    app::DrawingView* v = w.view();
+    Cad& cad = w.cadView();
+    cad.cadZoomExtents();
+    v->renderFrameNow();
+    const Point c = cad.view().centre();
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> d(-2000, 2000);
+    const int partial = v->partialFrames();
+    for (auto _ : state) {
+        const Point a{c.x + d(rng), c.y + d(rng)};
+        cad.cadAddLine(a.x, a.y, a.x + 150, a.y + 80);
+        v->repaint();
+    }
+    state.counters["partialFrames"] = v->partialFrames() - partial;
+    report(state, *v);
+}
+BENCHMARK(BM_ViewAddEntity)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Selecting and unselecting one entity by turns, and the repaint that shows it.
+void BM_ViewSelectStep(benchmark::State& state) {
+    app::MainWindow& w = windowWith(static_cast<int>(state.range(0)));
+    app::DrawingView* v = w.view();
+    Cad& cad = w.cadView();
+    cad.cadZoomExtents();
+    cad.cadUnselectAll();
+    v->renderFrameNow();
+    const std::vector<EntityId> ids = cad.drawing().queryBox(
+        Box::around(cad.view().centre(), 3000));
+    size_t i = 0;
+    bool select = true;
+    for (auto _ : state) {
+        cad.cadSelectEntity(ids[i % ids.size()], select);
+        if (!select)
+            ++i;
+        select = !select;
+        v->repaint();
+    }
+    cad.cadUnselectAll();
+    report(state, *v);
+}
+BENCHMARK(BM_ViewSelectStep)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
