@@ -53,11 +53,15 @@ std::unique_ptr<Drawing> makePlan(int count) {
         const Point p{pos(rng), pos(rng)};
         Entity e;
         switch (i % 10) {
-        case 0: case 1: case 2: case 3:
+        case 0:
+        case 1:
+        case 2:
+        case 3:
             e.layer = walls;
             e.geom = LineGeom{p, polar(p, ang(rng), len(rng))};
             break;
-        case 4: case 5: {
+        case 4:
+        case 5: {
             e.layer = sockets;
             PolylineGeom pl;
             pl.vertices = {{p, 0}, {polar(p, 0, len(rng)), 0}, {polar(p, 1, len(rng)), 0}};
@@ -68,7 +72,8 @@ std::unique_ptr<Drawing> makePlan(int count) {
             e.layer = walls;
             e.geom = ArcGeom{p, len(rng) / 2, 0, kPi / 2};
             break;
-        case 7: case 8: {
+        case 7:
+        case 8: {
             e.layer = symbols;
             InsertGeom ins;
             ins.block = block;
@@ -147,8 +152,8 @@ void BM_ViewPanStep(benchmark::State& state) {
         at.rx() += dx;
         if (at.x() > v->width() - 10 || at.x() < 10)
             dx = -dx;
-        QMouseEvent move(QEvent::MouseMove, at, v->mapToGlobal(at), Qt::NoButton,
-                         Qt::MiddleButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, at, v->mapToGlobal(at), Qt::NoButton, Qt::MiddleButton,
+                         Qt::NoModifier);
         QCoreApplication::sendEvent(v, &move);
         v->repaint();
     }
@@ -157,7 +162,11 @@ void BM_ViewPanStep(benchmark::State& state) {
     QCoreApplication::sendEvent(v, &release);
     report(state, *v);
 }
-BENCHMARK(BM_ViewPanStep)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ViewPanStep)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // One wheel notch about the middle of the view, in and out by turns, and its repaint.
 void BM_ViewWheelStep(benchmark::State& state) {
@@ -176,7 +185,11 @@ void BM_ViewWheelStep(benchmark::State& state) {
     }
     report(state, *v);
 }
-BENCHMARK(BM_ViewWheelStep)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ViewWheelStep)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A mouse move over the plan with the line command waiting for its second point: object
 // snap search, rubber band, status bar and the repaint of the kept frame with the overlays.
@@ -200,7 +213,11 @@ void BM_ViewMouseMove(benchmark::State& state) {
     w.cadView().cadCancelCommand();
     report(state, *v);
 }
-BENCHMARK(BM_ViewMouseMove)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ViewMouseMove)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A line added in the middle of the view (what a drawing command does) and the repaint that
 // shows it: only the line's part of the kept frame is painted again.
@@ -222,7 +239,11 @@ void BM_ViewAddEntity(benchmark::State& state) {
     state.counters["partialFrames"] = v->partialFrames() - partial;
     report(state, *v);
 }
-BENCHMARK(BM_ViewAddEntity)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ViewAddEntity)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Selecting and unselecting one entity by turns, and the repaint that shows it.
 void BM_ViewSelectStep(benchmark::State& state) {
@@ -232,8 +253,8 @@ void BM_ViewSelectStep(benchmark::State& state) {
     cad.cadZoomExtents();
     cad.cadUnselectAll();
     v->renderFrameNow();
-    const std::vector<EntityId> ids = cad.drawing().queryBox(
-        Box::around(cad.view().centre(), 3000));
+    const std::vector<EntityId> ids =
+        cad.drawing().queryBox(Box::around(cad.view().centre(), 3000));
     size_t i = 0;
     bool select = true;
     for (auto _ : state) {
@@ -246,9 +267,13 @@ void BM_ViewSelectStep(benchmark::State& state) {
     cad.cadUnselectAll();
     report(state, *v);
 }
-BENCHMARK(BM_ViewSelectStep)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ViewSelectStep)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))

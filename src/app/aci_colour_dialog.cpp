@@ -27,11 +27,11 @@ QToolButton* swatch(int index, QWidget* parent, int size) {
     return b;
 }
 
-}  // namespace
+} // namespace
 
 QString AciColourDialog::colourName(int index) {
-    static const char* const names[] = {"", "Kırmızı", "Sarı", "Yeşil", "Camgöbeği",
-                                        "Mavi", "Eflatun", "Beyaz", "Gri", "Açık Gri"};
+    static const char* const names[] = {"",     "Kırmızı", "Sarı",  "Yeşil", "Camgöbeği",
+                                        "Mavi", "Eflatun", "Beyaz", "Gri",   "Açık Gri"};
     if (index == kColourByLayer)
         return QString::fromUtf8("KATMANA GÖRE");
     if (index == kColourByBlock)
@@ -113,4 +113,4 @@ std::optional<int> AciColourDialog::choose(QWidget* parent, int current, bool al
     return dlg.chosen();
 }
 
-}  // namespace dvp::app
+} // namespace dvp::app

@@ -27,4 +27,4 @@ private:
     QLabel* m_label;
 };
 
-}  // namespace dvp::app
+} // namespace dvp::app

@@ -14,7 +14,7 @@ namespace dvp::app {
 namespace {
 constexpr int kHistoryLines = 3;
 constexpr int kHistoryKept = 500;
-}  // namespace
+} // namespace
 
 CommandLine::CommandLine(QWidget* parent) : QWidget(parent) {
     setObjectName("komutSatiri");
@@ -62,14 +62,18 @@ void CommandLine::setPrompt(const QString& prompt) {
     m_prompt->setText(prompt.isEmpty() ? QString("Komut:") : prompt);
 }
 
-QString CommandLine::prompt() const { return m_prompt->text(); }
+QString CommandLine::prompt() const {
+    return m_prompt->text();
+}
 
 void CommandLine::appendHistory(const QString& line) {
     m_history->appendPlainText(line);
     m_history->verticalScrollBar()->setValue(m_history->verticalScrollBar()->maximum());
 }
 
-QString CommandLine::history() const { return m_history->toPlainText(); }
+QString CommandLine::history() const {
+    return m_history->toPlainText();
+}
 
 void CommandLine::typeInto(const QString& text) {
     m_input->insert(text);
@@ -96,4 +100,4 @@ bool CommandLine::eventFilter(QObject* watched, QEvent* e) {
     return QWidget::eventFilter(watched, e);
 }
 
-}  // namespace dvp::app
+} // namespace dvp::app

@@ -44,4 +44,4 @@ private:
     int m_recallPos = 0;
 };
 
-}  // namespace dvp::app
+} // namespace dvp::app

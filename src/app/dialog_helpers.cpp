@@ -25,7 +25,7 @@ QDialogButtonBox* okCancelButtons(QDialog* dialog) {
 }
 
 const std::vector<int>& standardLineWeights() {
-    static const std::vector<int> weights = {0,  5,  9,  13, 15, 18, 20,  25,  30,  35,  40,  50,
+    static const std::vector<int> weights = {0,  5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50,
                                              53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
     return weights;
 }
@@ -83,4 +83,4 @@ std::optional<double> fieldNumber(const QLineEdit* field) {
     return parseDialogNumber(field->text().toStdString());
 }
 
-}  // namespace dvp::app
+} // namespace dvp::app

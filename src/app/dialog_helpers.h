@@ -34,4 +34,4 @@ QString numberText(double value, int decimals = 4);
 // A number typed into a field: "," or "." as the decimal separator.
 std::optional<double> fieldNumber(const QLineEdit* field);
 
-}  // namespace dvp::app
+} // namespace dvp::app

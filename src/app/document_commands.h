@@ -28,4 +28,4 @@ struct DocumentCommands {
     std::function<void(int button)> isolateLayers;
 };
 
-}  // namespace dvp::app
+} // namespace dvp::app

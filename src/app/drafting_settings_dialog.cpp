@@ -35,7 +35,7 @@ const ModeInfo kModes[] = {
     {snap::Nearest, "enYakin", "En Yakın"},
 };
 const int kIncrements[] = {5, 10, 15, 18, 22, 30, 45, 90};
-}  // namespace
+} // namespace
 
 DraftingSettingsDialog::DraftingSettingsDialog(const DrawingAids& aids, QWidget* parent)
     : QDialog(parent), m_initial(aids) {
@@ -124,8 +124,12 @@ DraftingSettingsDialog::DraftingSettingsDialog(const DrawingAids& aids, QWidget*
     lay->addWidget(okCancelButtons(this));
 }
 
-void DraftingSettingsDialog::showPage(int page) { m_tabs->setCurrentIndex(page); }
-int DraftingSettingsDialog::currentPage() const { return m_tabs->currentIndex(); }
+void DraftingSettingsDialog::showPage(int page) {
+    m_tabs->setCurrentIndex(page);
+}
+int DraftingSettingsDialog::currentPage() const {
+    return m_tabs->currentIndex();
+}
 
 QCheckBox* DraftingSettingsDialog::modeBox(int snapMode) const {
     auto it = m_modes.find(snapMode);
@@ -151,4 +155,4 @@ DrawingAids DraftingSettingsDialog::aids() const {
     return a;
 }
 
-}  // namespace dvp::app
+} // namespace dvp::app

@@ -43,4 +43,4 @@ private:
     QComboBox* m_increment;
 };
 
-}  // namespace dvp::app
+} // namespace dvp::app

@@ -35,22 +35,34 @@ constexpr size_t kParallelLimit = 5000;
 
 const char* snapName(SnapKind k) {
     switch (k) {
-    case SnapKind::Endpoint: return "Uç Nokta";
-    case SnapKind::Midpoint: return "Orta Nokta";
-    case SnapKind::Centre: return "Merkez";
-    case SnapKind::Quadrant: return "Çeyrek";
-    case SnapKind::Intersection: return "Kesişim";
-    case SnapKind::Perpendicular: return "Dik";
-    case SnapKind::Nearest: return "En Yakın";
-    case SnapKind::Insertion: return "Ekleme Noktası";
-    case SnapKind::Node: return "Düğüm";
-    case SnapKind::Polar: return "Kutupsal";
-    case SnapKind::Grid: return "Izgara";
-    case SnapKind::None: break;
+    case SnapKind::Endpoint:
+        return "Uç Nokta";
+    case SnapKind::Midpoint:
+        return "Orta Nokta";
+    case SnapKind::Centre:
+        return "Merkez";
+    case SnapKind::Quadrant:
+        return "Çeyrek";
+    case SnapKind::Intersection:
+        return "Kesişim";
+    case SnapKind::Perpendicular:
+        return "Dik";
+    case SnapKind::Nearest:
+        return "En Yakın";
+    case SnapKind::Insertion:
+        return "Ekleme Noktası";
+    case SnapKind::Node:
+        return "Düğüm";
+    case SnapKind::Polar:
+        return "Kutupsal";
+    case SnapKind::Grid:
+        return "Izgara";
+    case SnapKind::None:
+        break;
     }
     return "";
 }
-}  // namespace
+} // namespace
 
 bool DrawingView::FrameKey::sameView(const FrameKey& o) const {
     return centre == o.centre && scale == o.scale && width == o.width && height == o.height &&
@@ -88,7 +100,9 @@ DrawingView::DrawingView(Cad& cad, CommandProcessor& processor, QWidget* parent)
     });
 }
 
-DrawingView::~DrawingView() { m_cad.drawing().removeObserver(m_observer); }
+DrawingView::~DrawingView() {
+    m_cad.drawing().removeObserver(m_observer);
+}
 
 void DrawingView::invalidate() {
     ++m_content;
@@ -147,7 +161,7 @@ void DrawingView::renderFrame(const FrameKey& key) {
     render::RenderOptions opt;
     opt.background = bg;
     opt.showLineWeights = key.weights;
-    opt.showGrips = false;  // grips come from the command processor, over the frame
+    opt.showGrips = false; // grips come from the command processor, over the frame
     // Smoothing costs more than twice the time of a dense frame and shows little there.
     opt.antialias = m_lastPainted < kAntialiasLimit;
     opt.selected.insert(key.selection.begin(), key.selection.end());
@@ -178,8 +192,7 @@ void DrawingView::renderFrame(const FrameKey& key) {
                             static_cast<qsizetype>(m_frame.bytesPerLine()), m_frame.format());
                 ViewTransform part;
                 part.setWindowSize(px.width(), y1 - y0);
-                part.setView(view.screenToWorld({px.width() / 2.0, (y0 + y1) / 2.0}),
-                             view.scale());
+                part.setView(view.screenToWorld({px.width() / 2.0, (y0 + y1) / 2.0}), view.scale());
                 QPainter p(&band);
                 stats[static_cast<size_t>(i)] =
                     m_bandRenderers[static_cast<size_t>(i)]->paint(p, part, opt);
@@ -214,15 +227,17 @@ double DrawingView::renderFrameNow() {
     return m_lastRenderMs;
 }
 
-void DrawingView::scheduleRender() { m_deferred.start(); }
+void DrawingView::scheduleRender() {
+    m_deferred.start();
+}
 
 void DrawingView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const FrameKey key = currentKey();
-    const bool sameLook = m_haveFrame && key.white == m_frameKey.white &&
-                          key.weights == m_frameKey.weights;
-    const bool same = sameLook && key.content == m_frameKey.content &&
-                      key.selection == m_frameKey.selection;
+    const bool sameLook =
+        m_haveFrame && key.white == m_frameKey.white && key.weights == m_frameKey.weights;
+    const bool same =
+        sameLook && key.content == m_frameKey.content && key.selection == m_frameKey.selection;
     if (same && key.sameView(m_frameKey)) {
         p.drawImage(0, 0, m_frame);
     } else if (same && key.width == m_frameKey.width && key.height == m_frameKey.height &&
@@ -283,9 +298,9 @@ bool DrawingView::renderDamage(const FrameKey& key, const Box& damage) {
     // The damaged area in frame pixels, with room for line widths and smoothing.
     const double margin = 8;
     const Point a = view.worldToScreen(damage.min), b = view.worldToScreen(damage.max);
-    const QRectF area =
-        QRectF(QPointF(a.x, a.y), QPointF(b.x, b.y)).normalized().adjusted(-margin, -margin,
-                                                                            margin, margin);
+    const QRectF area = QRectF(QPointF(a.x, a.y), QPointF(b.x, b.y))
+                            .normalized()
+                            .adjusted(-margin, -margin, margin, margin);
     const QRect r = area.toAlignedRect().intersected(m_frame.rect());
     if (r.isEmpty()) {
         m_frameKey = key;
@@ -353,7 +368,8 @@ void DrawingView::paintPreview(QPainter& p) {
         return QPointF(s.x, s.y);
     };
     if (pv.selectionBox) {
-        const QRectF r = QRectF(screen(pv.selectionBox->a), screen(pv.selectionBox->b)).normalized();
+        const QRectF r =
+            QRectF(screen(pv.selectionBox->a), screen(pv.selectionBox->b)).normalized();
         if (pv.selectionBox->crossing) {
             p.setBrush(QColor(40, 200, 60, 45));
             p.setPen(QPen(QColor(40, 200, 60), 1, Qt::DashLine));
@@ -422,14 +438,18 @@ void DrawingView::paintSnapMarker(QPainter& p) {
     p.setPen(QPen(c, 2));
     p.setBrush(Qt::NoBrush);
     switch (snap.kind) {
-    case SnapKind::Endpoint: p.drawRect(QRectF(m.x() - r, m.y() - r, 2 * r, 2 * r)); break;
+    case SnapKind::Endpoint:
+        p.drawRect(QRectF(m.x() - r, m.y() - r, 2 * r, 2 * r));
+        break;
     case SnapKind::Midpoint: {
         QPolygonF t;
         t << m + QPointF(0, -r) << m + QPointF(r, r * 0.8) << m + QPointF(-r, r * 0.8);
         p.drawPolygon(t);
         break;
     }
-    case SnapKind::Centre: p.drawEllipse(m, r, r); break;
+    case SnapKind::Centre:
+        p.drawEllipse(m, r, r);
+        break;
     case SnapKind::Quadrant: {
         QPolygonF d;
         d << m + QPointF(0, -r) << m + QPointF(r, 0) << m + QPointF(0, r) << m + QPointF(-r, 0);
@@ -477,7 +497,8 @@ void DrawingView::paintSnapMarker(QPainter& p) {
         p.drawLine(m + QPointF(-r, 0), m + QPointF(r, 0));
         p.drawLine(m + QPointF(0, -r), m + QPointF(0, r));
         break;
-    case SnapKind::None: break;
+    case SnapKind::None:
+        break;
     }
     QString label = QString::fromUtf8(snapName(snap.kind));
     if (snap.kind == SnapKind::Polar)
@@ -519,10 +540,14 @@ void DrawingView::resizeEvent(QResizeEvent*) {
 
 int DrawingView::buttonOf(Qt::MouseButton b) const {
     switch (b) {
-    case Qt::LeftButton: return button::Left;
-    case Qt::RightButton: return button::Right;
-    case Qt::MiddleButton: return button::Middle;
-    default: return 0;
+    case Qt::LeftButton:
+        return button::Left;
+    case Qt::RightButton:
+        return button::Right;
+    case Qt::MiddleButton:
+        return button::Middle;
+    default:
+        return 0;
     }
 }
 
@@ -637,23 +662,39 @@ int DrawingView::virtualKey(int k) {
     if (k >= Qt::Key_F1 && k <= Qt::Key_F12)
         return 112 + (k - Qt::Key_F1);
     switch (k) {
-    case Qt::Key_Escape: return key::Escape;
+    case Qt::Key_Escape:
+        return key::Escape;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return key::Enter;
-    case Qt::Key_Delete: return key::Delete;
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab: return 9;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    default: return 0;
+    case Qt::Key_Enter:
+        return key::Enter;
+    case Qt::Key_Delete:
+        return key::Delete;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Tab:
+        return 9;
+    case Qt::Key_Space:
+        return 32;
+    case Qt::Key_PageUp:
+        return 33;
+    case Qt::Key_PageDown:
+        return 34;
+    case Qt::Key_End:
+        return 35;
+    case Qt::Key_Home:
+        return 36;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    case Qt::Key_Insert:
+        return 45;
+    default:
+        return 0;
     }
 }
 
@@ -711,4 +752,4 @@ void DrawingView::focusInEvent(QFocusEvent* e) {
     Q_EMIT focusEntered();
 }
 
-}  // namespace dvp::app
+} // namespace dvp::app

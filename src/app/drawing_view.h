@@ -11,8 +11,8 @@
 #include <QWidget>
 
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/cad.h"
@@ -23,7 +23,7 @@ class CommandProcessor;
 namespace render {
 class Renderer;
 }
-}  // namespace dvp
+} // namespace dvp
 
 namespace dvp::app {
 
@@ -128,8 +128,8 @@ private:
     CommandProcessor& m_proc;
     std::unique_ptr<render::Renderer> m_renderer;
     std::vector<std::unique_ptr<render::Renderer>> m_bandRenderers;
-    size_t m_lastPainted = 0;  // entities of the last frame painted in full
-    size_t m_lastQueried = 0;  // entities of the last frame the index gave
+    size_t m_lastPainted = 0; // entities of the last frame painted in full
+    size_t m_lastQueried = 0; // entities of the last frame the index gave
     bool m_frameAntialias = true;
     // Since the kept frame: the area of the entities added, or a change that needs all.
     Box m_damage;
@@ -152,4 +152,4 @@ private:
     bool m_showLineWeights = true;
 };
 
-}  // namespace dvp::app
+} // namespace dvp::app

@@ -34,7 +34,9 @@ void ElectricalToolbar::setExtent(int pixels) {
     Q_EMIT extentChanged(pixels);
 }
 
-bool ElectricalToolbar::expanded() const { return m_extent > kToolbarCollapsed; }
+bool ElectricalToolbar::expanded() const {
+    return m_extent > kToolbarCollapsed;
+}
 
 void ElectricalToolbar::addToolButton(QWidget* button) {
     m_layout->insertWidget(m_layout->count() - 1, button, 0, Qt::AlignHCenter);
@@ -48,11 +50,13 @@ ToolbarColumn::ToolbarColumn(ElectricalToolbar* toolbar, QWidget* parent)
     place();
 }
 
-void ToolbarColumn::resizeEvent(QResizeEvent*) { place(); }
+void ToolbarColumn::resizeEvent(QResizeEvent*) {
+    place();
+}
 
 void ToolbarColumn::place() {
     // The frame keeps its full extent; the column clips what falls below its bottom edge.
     m_toolbar->setGeometry(0, 0, ElectricalToolbar::kWidth, std::max(1, m_toolbar->extent()));
 }
 
-}  // namespace dvp::app
+} // namespace dvp::app

@@ -41,11 +41,13 @@ class ToolbarColumn : public QWidget {
     Q_OBJECT
 public:
     ToolbarColumn(ElectricalToolbar* toolbar, QWidget* parent);
+
 protected:
     void resizeEvent(QResizeEvent* e) override;
+
 private:
     void place();
     ElectricalToolbar* m_toolbar;
 };
 
-}  // namespace dvp::app
+} // namespace dvp::app

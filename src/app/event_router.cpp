@@ -16,7 +16,7 @@ constexpr int kKeyP = 'P';
 constexpr int kKeyR = 'R';
 // Above this many selected entities the feed-symbol test of Delete is skipped.
 constexpr size_t kFeedGuardLimit = 20;
-}  // namespace
+} // namespace
 
 EventRouter::EventRouter(Cad& cad, ProgramState& state, Interaction& ui, RouterHost& host)
     : m_cad(cad), m_state(state), m_ui(ui), m_host(host) {}
@@ -25,7 +25,9 @@ void EventRouter::registerTool(const std::string& toggleName, EventSink* tool) {
     m_tools[toggleName] = tool;
 }
 
-void EventRouter::unregisterTool(const std::string& toggleName) { m_tools.erase(toggleName); }
+void EventRouter::unregisterTool(const std::string& toggleName) {
+    m_tools.erase(toggleName);
+}
 
 void EventRouter::addListener(EventSink* listener) {
     if (std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
@@ -71,19 +73,35 @@ void EventRouter::onEngineEvent(const EngineEvent& e) {
             m_host.refreshCaption();
         break;
     }
-    case EventType::MouseMove: mouseMove(e); return;
-    case EventType::MouseDown: mouseDown(e); return;
-    case EventType::MouseUp: mouseUp(e); return;
-    case EventType::KeyDown: keyDown(e); return;
+    case EventType::MouseMove:
+        mouseMove(e);
+        return;
+    case EventType::MouseDown:
+        mouseDown(e);
+        return;
+    case EventType::MouseUp:
+        mouseUp(e);
+        return;
+    case EventType::KeyDown:
+        keyDown(e);
+        return;
     case EventType::CommandStart:
         m_host.setToolFramesEnabled(false);
         if (equalsIgnoreCase(e.command, cmd::Trim) || equalsIgnoreCase(e.command, cmd::Extend))
             m_host.setCrosshair(true);
         break;
-    case EventType::CommandPoint: commandPoint(e); return;
-    case EventType::CommandEnd: m_host.setToolFramesEnabled(true); break;
-    case EventType::EntityPicked: entityPicked(e); break;
-    case EventType::EntityEdit: m_state.editedEntity = e.entity; break;
+    case EventType::CommandPoint:
+        commandPoint(e);
+        return;
+    case EventType::CommandEnd:
+        m_host.setToolFramesEnabled(true);
+        break;
+    case EventType::EntityPicked:
+        entityPicked(e);
+        break;
+    case EventType::EntityEdit:
+        m_state.editedEntity = e.entity;
+        break;
     case EventType::ScheduleAction:
         if (m_state.pendingPointAction == "11")
             runPendingAction(PointActionTrigger::CommandPoint, m_lastCommandPoint);
@@ -97,9 +115,12 @@ void EventRouter::onEngineEvent(const EngineEvent& e) {
             m_state.selectedFeedPoint = m_cad.cadInsertPoint(m_cad.cadSelectedEntity(0));
         m_host.selectionChanged();
         break;
-    case EventType::Repaint: m_host.repaintView(); break;
+    case EventType::Repaint:
+        m_host.repaintView();
+        break;
     case EventType::DoubleClick:
-    case EventType::EntityAdded: break;
+    case EventType::EntityAdded:
+        break;
     }
     forward(e);
 }
@@ -166,7 +187,8 @@ void EventRouter::keyDown(const EngineEvent& e) {
             m_consumed = true;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     forward(e);
 }
@@ -223,7 +245,7 @@ void EventRouter::forward(const EngineEvent& e) {
             }
         }
     }
-    const auto listeners = m_listeners;  // a listener may remove itself
+    const auto listeners = m_listeners; // a listener may remove itself
     for (EventSink* l : listeners) {
         try {
             l->onEngineEvent(e);
@@ -232,4 +254,4 @@ void EventRouter::forward(const EngineEvent& e) {
     }
 }
 
-}  // namespace dvp::app
+} // namespace dvp::app

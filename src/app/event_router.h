@@ -105,4 +105,4 @@ private:
     bool m_selectionChangedFlag = false;
 };
 
-}  // namespace dvp::app
+} // namespace dvp::app

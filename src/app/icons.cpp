@@ -47,23 +47,27 @@ void arrowHead(QPainter& p, QPointF tip, QPointF from, const QColor& c) {
 
 const std::map<QString, Painter>& painters() {
     static const std::map<QString, Painter> table = {
-        {"line", [](QPainter& p) {
+        {"line",
+         [](QPainter& p) {
              pen(p, kInk);
              p.drawLine(QPointF(4, 19), QPointF(20, 5));
              dot(p, {4, 19});
              dot(p, {20, 5});
          }},
-        {"polyline", [](QPainter& p) {
+        {"polyline",
+         [](QPainter& p) {
              pen(p, kInk);
              QPolygonF pl;
              pl << QPointF(3, 19) << QPointF(9, 7) << QPointF(15, 16) << QPointF(21, 5);
              p.drawPolyline(pl);
          }},
-        {"rectangle", [](QPainter& p) {
+        {"rectangle",
+         [](QPainter& p) {
              pen(p, kInk);
              p.drawRect(QRectF(4, 6, 16, 12));
          }},
-        {"polygon", [](QPainter& p) {
+        {"polygon",
+         [](QPainter& p) {
              pen(p, kInk);
              QPolygonF pl;
              for (int i = 0; i < 6; ++i) {
@@ -72,29 +76,34 @@ const std::map<QString, Painter>& painters() {
              }
              p.drawPolygon(pl);
          }},
-        {"arc", [](QPainter& p) {
+        {"arc",
+         [](QPainter& p) {
              pen(p, kInk);
              p.drawArc(QRectF(4, 6, 16, 16), 0 * 16, 180 * 16);
              dot(p, {4, 14});
              dot(p, {20, 14});
          }},
-        {"circle", [](QPainter& p) {
+        {"circle",
+         [](QPainter& p) {
              pen(p, kInk);
              p.drawEllipse(QPointF(12, 12), 8, 8);
              dot(p, {12, 12});
          }},
-        {"circlearc", [](QPainter& p) {
+        {"circlearc",
+         [](QPainter& p) {
              pen(p, kInk);
              p.drawArc(QRectF(4, 4, 16, 16), 30 * 16, 240 * 16);
              pen(p, kBlue, 1);
              p.drawLine(QPointF(12, 12), QPointF(19, 8));
              dot(p, {12, 12});
          }},
-        {"ellipse", [](QPainter& p) {
+        {"ellipse",
+         [](QPainter& p) {
              pen(p, kInk);
              p.drawEllipse(QPointF(12, 12), 9, 5.5);
          }},
-        {"hatch", [](QPainter& p) {
+        {"hatch",
+         [](QPainter& p) {
              pen(p, kInk);
              const QRectF box(4, 5, 16, 14);
              p.drawRect(box);
@@ -105,7 +114,8 @@ const std::map<QString, Painter>& painters() {
                  p.drawLine(QPointF(4 + i, 19), QPointF(18 + i, 5));
              p.restore();
          }},
-        {"text", [](QPainter& p) {
+        {"text",
+         [](QPainter& p) {
              pen(p, kInk);
              QFont f("Liberation Serif");
              f.setPixelSize(18);
@@ -113,13 +123,15 @@ const std::map<QString, Painter>& painters() {
              p.setFont(f);
              p.drawText(QRectF(0, 0, 24, 24), Qt::AlignCenter, "A");
          }},
-        {"copy", [](QPainter& p) {
+        {"copy",
+         [](QPainter& p) {
              pen(p, kInk);
              p.drawRect(QRectF(3, 3, 11, 11));
              pen(p, kBlue);
              p.drawRect(QRectF(10, 10, 11, 11));
          }},
-        {"move", [](QPainter& p) {
+        {"move",
+         [](QPainter& p) {
              pen(p, kInk);
              p.drawLine(QPointF(12, 3), QPointF(12, 21));
              p.drawLine(QPointF(3, 12), QPointF(21, 12));
@@ -128,13 +140,15 @@ const std::map<QString, Painter>& painters() {
              arrowHead(p, {2, 12}, {8, 12}, kInk);
              arrowHead(p, {22, 12}, {16, 12}, kInk);
          }},
-        {"rotate", [](QPainter& p) {
+        {"rotate",
+         [](QPainter& p) {
              pen(p, kInk);
              p.drawArc(QRectF(4, 4, 16, 16), 90 * 16, 270 * 16);
              arrowHead(p, {12, 4}, {8, 4.5}, kInk);
              dot(p, {12, 12});
          }},
-        {"mirror", [](QPainter& p) {
+        {"mirror",
+         [](QPainter& p) {
              pen(p, kBlue, 1);
              p.setPen(QPen(kBlue, 1, Qt::DashLine));
              p.drawLine(QPointF(12, 2), QPointF(12, 22));
@@ -145,7 +159,8 @@ const std::map<QString, Painter>& painters() {
              p.drawPolygon(l);
              p.drawPolygon(r);
          }},
-        {"explode", [](QPainter& p) {
+        {"explode",
+         [](QPainter& p) {
              pen(p, kInk);
              p.drawLine(QPointF(4, 4), QPointF(9, 9));
              p.drawLine(QPointF(20, 4), QPointF(15, 9));
@@ -153,21 +168,24 @@ const std::map<QString, Painter>& painters() {
              p.drawLine(QPointF(20, 20), QPointF(15, 15));
              dot(p, {12, 12});
          }},
-        {"trim", [](QPainter& p) {
+        {"trim",
+         [](QPainter& p) {
              pen(p, kInk);
              p.drawLine(QPointF(14, 3), QPointF(14, 21));
              p.drawLine(QPointF(3, 12), QPointF(14, 12));
              p.setPen(QPen(kRed, 1.4, Qt::DashLine));
              p.drawLine(QPointF(14, 12), QPointF(22, 12));
          }},
-        {"extend", [](QPainter& p) {
+        {"extend",
+         [](QPainter& p) {
              pen(p, kInk);
              p.drawLine(QPointF(20, 3), QPointF(20, 21));
              p.drawLine(QPointF(3, 12), QPointF(11, 12));
              p.setPen(QPen(kGreen, 1.4, Qt::DashLine));
              p.drawLine(QPointF(11, 12), QPointF(20, 12));
          }},
-        {"pan", [](QPainter& p) {
+        {"pan",
+         [](QPainter& p) {
              pen(p, kInk);
              QPainterPath hand;
              hand.addRoundedRect(QRectF(6, 9, 12, 11), 3, 3);
@@ -175,7 +193,8 @@ const std::map<QString, Painter>& painters() {
              for (int i = 0; i < 4; ++i)
                  p.drawLine(QPointF(7.5 + i * 3, 9), QPointF(7.5 + i * 3, 4));
          }},
-        {"zoomrt", [](QPainter& p) {
+        {"zoomrt",
+         [](QPainter& p) {
              pen(p, kInk, 2);
              p.drawEllipse(QPointF(10, 10), 6, 6);
              p.drawLine(QPointF(14.5, 14.5), QPointF(21, 21));
@@ -183,81 +202,95 @@ const std::map<QString, Painter>& painters() {
              p.drawLine(QPointF(7, 10), QPointF(13, 10));
              p.drawLine(QPointF(10, 7), QPointF(10, 13));
          }},
-        {"zoomwin", [](QPainter& p) {
+        {"zoomwin",
+         [](QPainter& p) {
              p.setPen(QPen(kBlue, 1, Qt::DashLine));
              p.drawRect(QRectF(3, 3, 12, 10));
              pen(p, kInk, 2);
              p.drawEllipse(QPointF(13, 13), 5, 5);
              p.drawLine(QPointF(16.5, 16.5), QPointF(21, 21));
          }},
-        {"zoomall", [](QPainter& p) {
+        {"zoomall",
+         [](QPainter& p) {
              pen(p, kInk, 1.2);
              p.drawRect(QRectF(3, 3, 18, 18));
              pen(p, kInk, 2);
              p.drawEllipse(QPointF(11, 11), 5, 5);
              p.drawLine(QPointF(14.5, 14.5), QPointF(19, 19));
          }},
-        {"offset", [](QPainter& p) {
+        {"offset",
+         [](QPainter& p) {
              pen(p, kInk);
              p.drawLine(QPointF(4, 16), QPointF(20, 6));
              pen(p, kBlue);
              p.drawLine(QPointF(6, 21), QPointF(22, 11));
          }},
-        {"break", [](QPainter& p) {
+        {"break",
+         [](QPainter& p) {
              pen(p, kInk);
              p.drawLine(QPointF(3, 12), QPointF(10, 12));
              p.drawLine(QPointF(14, 12), QPointF(21, 12));
              pen(p, kRed, 1.2);
              p.drawLine(QPointF(10, 7), QPointF(14, 17));
          }},
-        {"fillet", [](QPainter& p) {
+        {"fillet",
+         [](QPainter& p) {
              pen(p, kInk);
              p.drawLine(QPointF(4, 20), QPointF(4, 8));
              p.drawArc(QRectF(4, 4, 8, 8), 90 * 16, 90 * 16);
              p.drawLine(QPointF(8, 4), QPointF(20, 4));
          }},
-        {"undo", [](QPainter& p) {
+        {"undo",
+         [](QPainter& p) {
              pen(p, kInk, 2);
              p.drawArc(QRectF(5, 6, 14, 12), 90 * 16, -200 * 16);
              arrowHead(p, {4, 8}, {10, 6}, kInk);
          }},
-        {"redo", [](QPainter& p) {
+        {"redo",
+         [](QPainter& p) {
              pen(p, kInk, 2);
              p.drawArc(QRectF(5, 6, 14, 12), 90 * 16, 200 * 16);
              arrowHead(p, {20, 8}, {14, 6}, kInk);
          }},
-        {"layers", [](QPainter& p) {
+        {"layers",
+         [](QPainter& p) {
              for (int i = 0; i < 3; ++i) {
                  QPolygonF d;
                  const double y = 7 + i * 4.5;
                  d << QPointF(12, y - 4) << QPointF(21, y) << QPointF(12, y + 4) << QPointF(3, y);
                  p.setPen(QPen(kInk, 1));
-                 p.setBrush(i == 0 ? kYellow : i == 1 ? QColor(120, 180, 240) : QColor(150, 210, 150));
+                 p.setBrush(i == 0   ? kYellow
+                            : i == 1 ? QColor(120, 180, 240)
+                                     : QColor(150, 210, 150));
                  p.drawPolygon(d);
              }
          }},
-        {"shown", [](QPainter& p) {
+        {"shown",
+         [](QPainter& p) {
              p.setPen(QPen(kInk, 1));
              p.setBrush(kYellow);
              p.drawEllipse(QPointF(12, 9), 6, 6);
              p.setBrush(QColor(170, 170, 170));
              p.drawRect(QRectF(9, 15, 6, 5));
          }},
-        {"hidden", [](QPainter& p) {
+        {"hidden",
+         [](QPainter& p) {
              p.setPen(QPen(kInk, 1));
              p.setBrush(QColor(90, 90, 110));
              p.drawEllipse(QPointF(12, 9), 6, 6);
              p.setBrush(QColor(170, 170, 170));
              p.drawRect(QRectF(9, 15, 6, 5));
          }},
-        {"unlocked", [](QPainter& p) {
+        {"unlocked",
+         [](QPainter& p) {
              pen(p, kInk, 1.8);
              p.drawArc(QRectF(11, 3, 9, 10), 0, 180 * 16);
              p.setPen(QPen(kInk, 1));
              p.setBrush(kYellow);
              p.drawRect(QRectF(4, 11, 12, 9));
          }},
-        {"locked", [](QPainter& p) {
+        {"locked",
+         [](QPainter& p) {
              pen(p, kInk, 1.8);
              p.drawArc(QRectF(7, 3, 10, 12), 0, 180 * 16);
              p.drawLine(QPointF(7, 9), QPointF(7, 11));
@@ -266,7 +299,8 @@ const std::map<QString, Painter>& painters() {
              p.setBrush(QColor(200, 150, 40));
              p.drawRect(QRectF(5, 11, 14, 9));
          }},
-        {"clean", [](QPainter& p) {
+        {"clean",
+         [](QPainter& p) {
              // A plan sheet being swept: the sheet, and a brush across its corner.
              p.setPen(QPen(kInk, 1));
              p.setBrush(Qt::white);
@@ -282,7 +316,8 @@ const std::map<QString, Painter>& painters() {
              brush << QPointF(11, 14) << QPointF(16, 17) << QPointF(13, 22) << QPointF(8, 19);
              p.drawPolygon(brush);
          }},
-        {"isolate", [](QPainter& p) {
+        {"isolate",
+         [](QPainter& p) {
              // One layer kept, the others faded.
              for (int i = 0; i < 3; ++i) {
                  QPolygonF d;
@@ -293,7 +328,8 @@ const std::map<QString, Painter>& painters() {
                  p.drawPolygon(d);
              }
          }},
-        {"new", [](QPainter& p) {
+        {"new",
+         [](QPainter& p) {
              p.setPen(QPen(kInk, 1));
              p.setBrush(Qt::white);
              QPolygonF page;
@@ -303,7 +339,8 @@ const std::map<QString, Painter>& painters() {
              p.drawLine(QPointF(15, 3), QPointF(15, 7));
              p.drawLine(QPointF(15, 7), QPointF(19, 7));
          }},
-        {"open", [](QPainter& p) {
+        {"open",
+         [](QPainter& p) {
              p.setPen(QPen(kInk, 1));
              p.setBrush(kYellow);
              QPolygonF folder;
@@ -311,7 +348,8 @@ const std::map<QString, Painter>& painters() {
                     << QPointF(21, 19) << QPointF(3, 19);
              p.drawPolygon(folder);
          }},
-        {"save", [](QPainter& p) {
+        {"save",
+         [](QPainter& p) {
              p.setPen(QPen(kInk, 1));
              p.setBrush(kBlue);
              p.drawRect(QRectF(4, 4, 16, 16));
@@ -320,7 +358,8 @@ const std::map<QString, Painter>& painters() {
              p.setBrush(QColor(220, 220, 220));
              p.drawRect(QRectF(7, 13, 10, 7));
          }},
-        {"print", [](QPainter& p) {
+        {"print",
+         [](QPainter& p) {
              p.setPen(QPen(kInk, 1));
              p.setBrush(Qt::white);
              p.drawRect(QRectF(7, 3, 10, 7));
@@ -329,7 +368,8 @@ const std::map<QString, Painter>& painters() {
              p.setBrush(Qt::white);
              p.drawRect(QRectF(7, 15, 10, 6));
          }},
-        {"preview", [](QPainter& p) {
+        {"preview",
+         [](QPainter& p) {
              p.setPen(QPen(kInk, 1));
              p.setBrush(Qt::white);
              p.drawRect(QRectF(4, 3, 12, 16));
@@ -341,7 +381,7 @@ const std::map<QString, Painter>& painters() {
     return table;
 }
 
-}  // namespace
+} // namespace
 
 QPixmap toolPixmap(const QString& name, int size) {
     auto it = painters().find(name);
@@ -366,4 +406,4 @@ QIcon toolIcon(const QString& name) {
     return icon;
 }
 
-}  // namespace dvp::app
+} // namespace dvp::app

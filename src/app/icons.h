@@ -12,4 +12,4 @@ namespace dvp::app {
 QIcon toolIcon(const QString& name);
 QPixmap toolPixmap(const QString& name, int size = 24);
 
-}  // namespace dvp::app
+} // namespace dvp::app

@@ -17,7 +17,7 @@ namespace dvp::app {
 
 namespace {
 const char* const kOtherLinetype = "Diğer...";
-}  // namespace
+} // namespace
 
 bool validLayerName(const std::string& name) {
     if (trimBlanks(name).empty())
@@ -49,8 +49,8 @@ LayerDialog::LayerDialog(Cad& cad, Interaction& ui, std::function<void()> loadLi
 
     m_table = new QTableWidget(0, ColCount, this);
     m_table->setObjectName("katmanTablosu");
-    m_table->setHorizontalHeaderLabels({"Geçerli", "Ad", "Görünür", "Kilitli", "Renk",
-                                        "Çizgi Tipi", "Çizgi Kalınlığı"});
+    m_table->setHorizontalHeaderLabels(
+        {"Geçerli", "Ad", "Görünür", "Kilitli", "Renk", "Çizgi Tipi", "Çizgi Kalınlığı"});
     m_table->verticalHeader()->hide();
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -315,4 +315,4 @@ void LayerDialog::cellChanged(int row, int column) {
         this, [this, row, text] { renameLayer(row, text.toStdString()); }, Qt::QueuedConnection);
 }
 
-}  // namespace dvp::app
+} // namespace dvp::app

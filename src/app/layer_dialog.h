@@ -19,8 +19,16 @@ namespace dvp::app {
 class LayerDialog : public QDialog {
     Q_OBJECT
 public:
-    enum Column { ColCurrent, ColName, ColShown, ColLocked, ColColour, ColLinetype, ColWeight,
-                  ColCount };
+    enum Column {
+        ColCurrent,
+        ColName,
+        ColShown,
+        ColLocked,
+        ColColour,
+        ColLinetype,
+        ColWeight,
+        ColCount
+    };
 
     // `loadLinetypes` opens the linetype loading dialog (the linetype column's "Diğer...").
     LayerDialog(Cad& cad, Interaction& ui, std::function<void()> loadLinetypes, QWidget* parent);
@@ -64,11 +72,11 @@ private:
     std::function<void()> m_loadLinetypes;
     QTableWidget* m_table;
     bool m_filling = false;
-    bool m_open = true;  // the transaction is still open
+    bool m_open = true; // the transaction is still open
 };
 
 // Whether a text can be a layer name: not empty, none of the characters the file formats
 // reserve.
 bool validLayerName(const std::string& name);
 
-}  // namespace dvp::app
+} // namespace dvp::app

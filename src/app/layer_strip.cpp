@@ -65,7 +65,9 @@ void LayerStrip::showLayer(const Layer& layer) {
     m_name->setText(QString::fromStdString(layer.name));
 }
 
-QString LayerStrip::layerName() const { return m_name->text(); }
+QString LayerStrip::layerName() const {
+    return m_name->text();
+}
 
 bool LayerStrip::eventFilter(QObject* watched, QEvent* e) {
     if (watched == m_button && e->type() == QEvent::MouseButtonPress &&
@@ -76,4 +78,4 @@ bool LayerStrip::eventFilter(QObject* watched, QEvent* e) {
     return QWidget::eventFilter(watched, e);
 }
 
-}  // namespace dvp::app
+} // namespace dvp::app

@@ -47,4 +47,4 @@ private:
     QColor m_colour;
 };
 
-}  // namespace dvp::app
+} // namespace dvp::app

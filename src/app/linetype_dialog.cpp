@@ -169,4 +169,4 @@ void LinetypeDialog::refresh() {
     m_table->setColumnWidth(1, 130);
 }
 
-}  // namespace dvp::app
+} // namespace dvp::app

@@ -56,4 +56,4 @@ private:
 // A small picture of a linetype's dashes, for lists.
 QPixmap linetypePicture(const Linetype& lt, int width = 120, int height = 12);
 
-}  // namespace dvp::app
+} // namespace dvp::app

@@ -21,9 +21,9 @@
 
 namespace {
 
-const char* kUsage =
-    "Kullanım: devreplan [--hosgeldin-yok] [DOSYA]\n"
-    "          devreplan --screenshot RESIM.png [--show menu|layers|grid|lists|preview|previewmenu] [DOSYA]\n";
+const char* kUsage = "Kullanım: devreplan [--hosgeldin-yok] [DOSYA]\n"
+                     "          devreplan --screenshot RESIM.png [--show "
+                     "menu|layers|grid|lists|preview|previewmenu] [DOSYA]\n";
 
 struct Arguments {
     QString file;
@@ -58,7 +58,7 @@ Arguments parse(const QStringList& args) {
     return a;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -112,7 +112,8 @@ int main(int argc, char** argv) {
                 dlg->show();
             } else if (show == "preview" || show == "previewmenu") {
                 printer->setPageOrientation(QPageLayout::Landscape);
-                auto* pv = new dvp::app::PrintPreview(w->cadView(), *printer, w->printSettings(), w);
+                auto* pv =
+                    new dvp::app::PrintPreview(w->cadView(), *printer, w->printSettings(), w);
                 QPrintPreviewDialog* dlg = pv->dialog();
                 dlg->setGeometry(w->geometry().adjusted(60, 40, -60, -40));
                 dlg->show();
@@ -128,8 +129,8 @@ int main(int argc, char** argv) {
         QTimer::singleShot(3500, w, [out] {
             QScreen* screen = QGuiApplication::primaryScreen();
             const bool saved = screen && screen->grabWindow(0).save(out);
-            std::fprintf(saved ? stdout : stderr, "%s: %s\n", saved ? "Kaydedildi" : "Kaydedilemedi",
-                         out.toLocal8Bit().constData());
+            std::fprintf(saved ? stdout : stderr, "%s: %s\n",
+                         saved ? "Kaydedildi" : "Kaydedilemedi", out.toLocal8Bit().constData());
             QCoreApplication::exit(saved ? 0 : 1);
         });
     }

@@ -36,18 +36,18 @@ namespace {
 constexpr int kTopFrameHeight = 52;
 
 // The tool toggles the right button in the view releases, in the order they are tested.
-const char* const kReleasedTools[] = {"priz",   "kalem", "ittir",  "sec",    "oztasi",  "zayif",
-                                      "Pano",   "baski", "lamba",  "Anahtar", "Aplik",  "buat",
-                                      "fillet", "kesit", "kir",    "linyenum", "teklicokluhat"};
+const char* const kReleasedTools[] = {
+    "priz",    "kalem", "ittir", "sec",    "oztasi", "zayif", "Pano",     "baski",        "lamba",
+    "Anahtar", "Aplik", "buat",  "fillet", "kesit",  "kir",   "linyenum", "teklicokluhat"};
 
-}  // namespace
+} // namespace
 
 MainWindow::MainWindow(MainWindowOptions options)
     : m_options(std::move(options)),
       m_paths(m_options.dataPaths
                   ? *m_options.dataPaths
-                  : DataPaths::fromEnvironment(QCoreApplication::applicationDirPath().toStdString() +
-                                               "/data")),
+                  : DataPaths::fromEnvironment(
+                        QCoreApplication::applicationDirPath().toStdString() + "/data")),
       m_ui(this) {
     setObjectName("yeni");
     m_ui.setAnswerer(m_options.answerer);
@@ -174,7 +174,8 @@ void MainWindow::connectWidgets() {
             [this](DrawingMode m) { modeLabelClicked(static_cast<int>(m)); });
     connect(m_status, &StatusPanel::modeRightClicked, this,
             [this](DrawingMode m) { modeLabelRightClicked(static_cast<int>(m)); });
-    connect(m_layerStrip, &LayerStrip::visibilityClicked, this, [this] { layerVisibilityClicked(); });
+    connect(m_layerStrip, &LayerStrip::visibilityClicked, this,
+            [this] { layerVisibilityClicked(); });
     connect(m_layerStrip, &LayerStrip::lockClicked, this, [this] { layerLockClicked(); });
     connect(m_layerStrip, &LayerStrip::layerButtonClicked, this,
             [this] { layersForm().openLayerGrid(); });
@@ -214,7 +215,9 @@ QToolButton* MainWindow::frameButton(const QString& name) const {
 
 // ---- Caption, prompt, toolbar ----------------------------------------------------------------
 
-void MainWindow::refreshCaption() { setWindowTitle(QString::fromStdString(m_state.caption())); }
+void MainWindow::refreshCaption() {
+    setWindowTitle(QString::fromStdString(m_state.caption()));
+}
 
 void MainWindow::showCaption(const std::string& text) {
     setWindowTitle(QString::fromStdString(text));
@@ -275,7 +278,8 @@ void MainWindow::sendKey(int key, int flags) {
     m_view->update();
 }
 
-// ---- RouterHost ----------------------------------------------------------------------------------
+// ---- RouterHost
+// ----------------------------------------------------------------------------------
 
 void MainWindow::showCoordinates(Point world) {
     m_status->setCoordinates(world.x, world.y);
@@ -316,7 +320,9 @@ void MainWindow::setCrosshair(bool on) {
     m_view->update();
 }
 
-bool MainWindow::crosshair() const { return m_cad.settings().crosshair; }
+bool MainWindow::crosshair() const {
+    return m_cad.settings().crosshair;
+}
 
 void MainWindow::raiseToolWindows() {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -337,9 +343,12 @@ void MainWindow::selectionChanged() {
         m_view->update();
 }
 
-std::string MainWindow::activeTool() const { return m_toggles->activeTool().toStdString(); }
+std::string MainWindow::activeTool() const {
+    return m_toggles->activeTool().toStdString();
+}
 
-// ---- Closing and resizing -------------------------------------------------------------------------
+// ---- Closing and resizing
+// -------------------------------------------------------------------------
 
 std::string MainWindow::closeQuestion(const std::string& path) {
     return "Değişiklikler " + path + " dosyasına Kaydedilsin mi ?";
@@ -386,7 +395,8 @@ void MainWindow::resizeEvent(QResizeEvent* e) {
         return;
     if (m_state.commandLineOpenPending) {
         // Opened after the resize has finished, so that the window is on the screen first.
-        QMetaObject::invokeMethod(this, [this] { openCommandLineFile(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { openCommandLineFile(); }, Qt::QueuedConnection);
     }
     if (!m_topFrame->isVisible()) {
         m_topFrame->setVisible(true);
@@ -428,4 +438,4 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
     return QMainWindow::eventFilter(watched, e);
 }
 
-}  // namespace dvp::app
+} // namespace dvp::app

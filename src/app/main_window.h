@@ -33,7 +33,7 @@ class LayersForm;
 class DrawingFiles;
 struct Clipboard;
 struct FileCommandHooks;
-}
+} // namespace dvp
 
 namespace dvp::app {
 
@@ -216,9 +216,9 @@ private:
     std::map<QString, QToolButton*> m_frameButtons;
     // Entries enabled only while their condition holds (a document command is available).
     std::map<QString, std::function<bool()>> m_availability;
-    size_t m_historyShown = 0;  // lines of the engine's history already in the command line
+    size_t m_historyShown = 0; // lines of the engine's history already in the command line
     std::string m_lastHistoryLine;
     bool m_closing = false;
 };
 
-}  // namespace dvp::app
+} // namespace dvp::app

@@ -4,9 +4,9 @@
 #include <QCoreApplication>
 #include <QToolButton>
 
+#include "aids/ui/layers_form.h"
 #include "app/drawing_view.h"
 #include "app/electrical_toolbar.h"
-#include "aids/ui/layers_form.h"
 #include "app/main_window.h"
 #include "files/drawing_files.h"
 #include "files/file_commands.h"
@@ -36,7 +36,9 @@ void MainWindow::installFileCommands() {
         followState();
         return r;
     };
-    m_docs.saveDrawing = [run] { return run([](auto& c) { return saveDrawing(c); }) == CommandResult::Done; };
+    m_docs.saveDrawing = [run] {
+        return run([](auto& c) { return saveDrawing(c); }) == CommandResult::Done;
+    };
     m_docs.saveDrawingAs = [run] {
         return run([](auto& c) { return saveDrawingAs(c); }) == CommandResult::Done;
     };
@@ -70,4 +72,4 @@ void MainWindow::followState() {
     refreshCaption();
 }
 
-}  // namespace dvp::app
+} // namespace dvp::app

@@ -69,7 +69,7 @@ QMenu* subMenu(QMenu* parent, const char* name, const char* caption) {
     return m;
 }
 
-}  // namespace
+} // namespace
 
 QAction* MainWindow::addEntry(QMenu* menu, const char* name, const char* caption,
                               std::function<void()> handler, const QKeySequence& shortcut) {
@@ -136,7 +136,8 @@ void MainWindow::buildMenus() {
         return [this, command] { runEngineCommand(command); };
     };
     // An engine command's entry, enabled while the engine has that command.
-    auto engineEntry = [&](QMenu* menu, const char* name, const char* caption, const char* command) {
+    auto engineEntry = [&](QMenu* menu, const char* name, const char* caption,
+                           const char* command) {
         QAction* a = addEntry(menu, name, caption, engine(command));
         m_availability[name] = [this, command] {
             return m_processor->registry().find(command) != nullptr;
@@ -154,30 +155,40 @@ void MainWindow::buildMenus() {
 
     // ---- Dosya ----
     QMenu* file = topMenu(bar, "mnudosya", "Dosya");
-    docEntry(file, "mnuyeni", "Yeni", [this] { return bool(m_docs.newDrawing); },
-             [this] { m_docs.newDrawing(); });
-    docEntry(file, "mnuac", "Aç", [this] { return bool(m_docs.openDrawing); },
-             [this] { m_docs.openDrawing(); }, QKeySequence("Ctrl+O"));
-    docEntry(file, "mnukaydet", "Kaydet", [this] { return bool(m_docs.saveDrawing); },
-             [this] { m_docs.saveDrawing(); }, QKeySequence("Ctrl+S"));
-    docEntry(file, "mnuyekaydet", "Yeni Adla Kaydet", [this] { return bool(m_docs.saveDrawingAs); },
-             [this] { m_docs.saveDrawingAs(); });
+    docEntry(
+        file, "mnuyeni", "Yeni", [this] { return bool(m_docs.newDrawing); },
+        [this] { m_docs.newDrawing(); });
+    docEntry(
+        file, "mnuac", "Aç", [this] { return bool(m_docs.openDrawing); },
+        [this] { m_docs.openDrawing(); }, QKeySequence("Ctrl+O"));
+    docEntry(
+        file, "mnukaydet", "Kaydet", [this] { return bool(m_docs.saveDrawing); },
+        [this] { m_docs.saveDrawing(); }, QKeySequence("Ctrl+S"));
+    docEntry(
+        file, "mnuyekaydet", "Yeni Adla Kaydet", [this] { return bool(m_docs.saveDrawingAs); },
+        [this] { m_docs.saveDrawingAs(); });
     file->addSeparator();
-    docEntry(file, "mnumimcag", "Mimari Çağır", [this] { return bool(m_docs.importPlan); },
-             [this] { m_docs.importPlan(); });
-    docEntry(file, "mnudxfyaz", "dwg  veya dxf ye  Çevir",
-             [this] { return bool(m_docs.exportDwgDxf); }, [this] { m_docs.exportDwgDxf(); });
-    docEntry(file, "mnureskay", "Resim Olarak Kaydet", [this] { return bool(m_docs.saveAsImage); },
-             [this] { m_docs.saveAsImage(); });
-    docEntry(file, "mnudosyaptir", "Dosyadan Yapıştır",
-             [this] { return bool(m_docs.pasteFromFile); }, [this] { m_docs.pasteFromFile(); });
-    docEntry(file, "mnudosyayakaydet", "Dosyaya Kaydet",
-             [this] { return bool(m_docs.saveSelectionToFile); },
-             [this] { m_docs.saveSelectionToFile(); });
+    docEntry(
+        file, "mnumimcag", "Mimari Çağır", [this] { return bool(m_docs.importPlan); },
+        [this] { m_docs.importPlan(); });
+    docEntry(
+        file, "mnudxfyaz", "dwg  veya dxf ye  Çevir", [this] { return bool(m_docs.exportDwgDxf); },
+        [this] { m_docs.exportDwgDxf(); });
+    docEntry(
+        file, "mnureskay", "Resim Olarak Kaydet", [this] { return bool(m_docs.saveAsImage); },
+        [this] { m_docs.saveAsImage(); });
+    docEntry(
+        file, "mnudosyaptir", "Dosyadan Yapıştır", [this] { return bool(m_docs.pasteFromFile); },
+        [this] { m_docs.pasteFromFile(); });
+    docEntry(
+        file, "mnudosyayakaydet", "Dosyaya Kaydet",
+        [this] { return bool(m_docs.saveSelectionToFile); },
+        [this] { m_docs.saveSelectionToFile(); });
     file->addSeparator();
     addEntry(file, "mnuyazayar", "Yazıcı Ayarları", [this] { printerSetup(); });
     addEntry(file, "mnuoniz", "Önizleme", [this] { printPreview(); });
-    addEntry(file, "mnuyazdir", "yazdır", [this] { printDrawing(); }, QKeySequence("Ctrl+P"));
+    addEntry(
+        file, "mnuyazdir", "yazdır", [this] { printDrawing(); }, QKeySequence("Ctrl+P"));
     addEntry(file, "mnupdfyaz", "PDF Olarak Yazdır", [this] { printToPdf(); });
     addEntry(file, "mnuyazkalit", "Yazıcı Kalitesi", [this] { showPrinterQuality(); });
     file->addSeparator();
@@ -307,7 +318,8 @@ void MainWindow::buildMenus() {
     engineEntry(viewMenu, "mnubuykuc", "Çizimi Büyüt Küçült", cmd::ZoomRealtime);
     viewMenu->addSeparator();
     addEntry(viewMenu, "mnuyenile", "Yenile", [this] { m_view->invalidate(); });
-    addEntry(viewMenu, "mnuyenidenolustur", "Yeniden Oluştur", [this] { m_view->drawingReplaced(); });
+    addEntry(viewMenu, "mnuyenidenolustur", "Yeniden Oluştur",
+             [this] { m_view->drawingReplaced(); });
 
     // ---- Olaylar ----
     QMenu* events = topMenu(bar, "mnuolaylar", "Olaylar");
@@ -468,12 +480,11 @@ void MainWindow::buildTopFrame() {
     engineButton("SSCommand4", "trim", "Kırp", cmd::Trim);
     engineButton("SSCommand10", "extend", "Uzat", cmd::Extend);
     separator();
-    addFrameButton("SSCommand7", "layers", "Katman Ekleme  ve Düzenleme", [this] {
-        openLayerDialog();
-    });
+    addFrameButton("SSCommand7", "layers", "Katman Ekleme  ve Düzenleme",
+                   [this] { openLayerDialog(); });
     m_layerStrip = new LayerStrip(m_topFrame);
     lay->addWidget(m_layerStrip);
     lay->addStretch(1);
 }
 
-}  // namespace dvp::app
+} // namespace dvp::app

@@ -100,4 +100,4 @@ void MainWindow::showPrinterQuality() {
                  "alabilirsiniz.");
 }
 
-}  // namespace dvp::app
+} // namespace dvp::app

@@ -34,7 +34,7 @@ void installTurkishTranslation() {
         delete tr;
 }
 
-}  // namespace
+} // namespace
 
 void MainWindow::applyEngineStrings() {
     // The engine's prompts, messages and context-menu texts are Turkish in the engine itself
@@ -86,8 +86,10 @@ void MainWindow::startUp() {
     m_processor->setDrawingAids(aids);
     syncModeLabels();
     // 12. Raster readers.
-    for (const auto& [ext, reader] : {std::pair{"jpg", "ImgReadJPEG"}, {"jpeg", "ImgReadJPEG"},
-                                      {"tif", "ImgReadTIFF"}, {"tiff", "ImgReadTIFF"},
+    for (const auto& [ext, reader] : {std::pair{"jpg", "ImgReadJPEG"},
+                                      {"jpeg", "ImgReadJPEG"},
+                                      {"tif", "ImgReadTIFF"},
+                                      {"tiff", "ImgReadTIFF"},
                                       {"gif", "ImgReadGIF"}})
         m_cad.cadRegisterImageReader(ext, reader, "image", 1);
     // 13. Lighting section text; a file named on the command line is opened after the first
@@ -103,4 +105,4 @@ void MainWindow::startUp() {
     refreshLayerStrip();
 }
 
-}  // namespace dvp::app
+} // namespace dvp::app

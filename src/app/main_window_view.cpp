@@ -36,9 +36,15 @@ void MainWindow::modeLabelClicked(int mode) {
             openDraftingSettings(DraftingSettingsDialog::ObjectSnapPage);
         m_processor->toggleObjectSnap();
         break;
-    case DrawingMode::Grid: m_processor->toggleGrid(); break;
-    case DrawingMode::SnapToGrid: m_processor->toggleSnapToGrid(); break;
-    case DrawingMode::Polar: m_processor->togglePolar(); break;
+    case DrawingMode::Grid:
+        m_processor->toggleGrid();
+        break;
+    case DrawingMode::SnapToGrid:
+        m_processor->toggleSnapToGrid();
+        break;
+    case DrawingMode::Polar:
+        m_processor->togglePolar();
+        break;
     }
     syncModeLabels();
     m_view->update();
@@ -46,14 +52,22 @@ void MainWindow::modeLabelClicked(int mode) {
 
 void MainWindow::modeLabelRightClicked(int mode) {
     switch (static_cast<DrawingMode>(mode)) {
-    case DrawingMode::ObjectSnap: openDraftingSettings(DraftingSettingsDialog::ObjectSnapPage); break;
-    case DrawingMode::Grid: openDraftingSettings(DraftingSettingsDialog::GridPage); break;
-    case DrawingMode::Polar: openDraftingSettings(DraftingSettingsDialog::PolarPage); break;
-    case DrawingMode::SnapToGrid: break;  // it has no settings of its own
+    case DrawingMode::ObjectSnap:
+        openDraftingSettings(DraftingSettingsDialog::ObjectSnapPage);
+        break;
+    case DrawingMode::Grid:
+        openDraftingSettings(DraftingSettingsDialog::GridPage);
+        break;
+    case DrawingMode::Polar:
+        openDraftingSettings(DraftingSettingsDialog::PolarPage);
+        break;
+    case DrawingMode::SnapToGrid:
+        break; // it has no settings of its own
     }
 }
 
-// ---- Background and grips ------------------------------------------------------------------------
+// ---- Background and grips
+// ------------------------------------------------------------------------
 
 void MainWindow::toggleBackground() {
     QAction* a = menuAction("mnuzeminbey");
@@ -86,7 +100,7 @@ void afterStripChange(MainWindow& w, const std::string& name) {
     w.refreshLayerStrip();
     w.view()->setFocus();
 }
-}  // namespace
+} // namespace
 
 void MainWindow::layerVisibilityClicked() {
     const std::string name = m_layerStrip->layerName().toStdString();
@@ -139,7 +153,8 @@ void MainWindow::setDefaultLayers() {
 // ---- Engine dialogs ---------------------------------------------------------------------------
 
 void MainWindow::openLayerDialog() {
-    LayerDialog dlg(m_cad, m_ui, [this] { openLinetypeDialog(); }, this);
+    LayerDialog dlg(
+        m_cad, m_ui, [this] { openLinetypeDialog(); }, this);
     dlg.exec();
     refreshLayerStrip();
     m_view->invalidate();
@@ -209,7 +224,8 @@ void MainWindow::runGuiAction(const std::string& action) {
         printDrawing();
 }
 
-// ---- Help ----------------------------------------------------------------------------------------
+// ---- Help
+// ----------------------------------------------------------------------------------------
 
 void MainWindow::showHelp() {
     // The help file of the program folder, opened with the desktop's viewer for its type.
@@ -222,4 +238,4 @@ void MainWindow::showHelp() {
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(help.string())));
 }
 
-}  // namespace dvp::app
+} // namespace dvp::app

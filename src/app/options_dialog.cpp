@@ -51,4 +51,4 @@ ViewOptions OptionsDialog::options() const {
     return o;
 }
 
-}  // namespace dvp::app
+} // namespace dvp::app

@@ -14,7 +14,7 @@ struct ViewOptions {
     bool whiteBackground = false;
     bool crosshair = false;
     bool grips = false;
-    int pickBox = 4;  // half side in pixels
+    int pickBox = 4; // half side in pixels
     bool showLineWeights = true;
 };
 
@@ -32,4 +32,4 @@ private:
     QCheckBox* m_weights;
 };
 
-}  // namespace dvp::app
+} // namespace dvp::app

@@ -96,7 +96,8 @@ PrintSettingsDialog::PrintSettingsDialog(const PrintSettings& s, int drawingScal
 PrintSettings PrintSettingsDialog::settings() const {
     PrintSettings s;
     s.area = m_view->isChecked() ? PrintSettings::Area::View : PrintSettings::Area::Extents;
-    s.size = m_scale->isChecked() ? PrintSettings::Size::ProjectScale : PrintSettings::Size::FitPage;
+    s.size =
+        m_scale->isChecked() ? PrintSettings::Size::ProjectScale : PrintSettings::Size::FitPage;
     return s;
 }
 
@@ -110,7 +111,7 @@ QGraphicsView* previewView(QPrintPreviewDialog* d) {
     QPrintPreviewWidget* w = previewWidget(d);
     return w ? w->findChild<QGraphicsView*>() : nullptr;
 }
-}  // namespace
+} // namespace
 
 PrintPreview::PrintPreview(Cad& cad, QPrinter& printer, const PrintSettings& settings,
                            QWidget* parent)
@@ -227,9 +228,10 @@ bool PrintPreview::eventFilter(QObject* watched, QEvent* e) {
             return true;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     return QObject::eventFilter(watched, e);
 }
 
-}  // namespace dvp::app
+} // namespace dvp::app

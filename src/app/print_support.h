@@ -82,11 +82,11 @@ private:
     PrintSettings m_settings;
     // Deleted with the preview, or earlier with the window that parents it.
     QPointer<QPrintPreviewDialog> m_dialog;
-    QPointer<QGraphicsView> m_view;  // the preview's page view
+    QPointer<QGraphicsView> m_view; // the preview's page view
     QPointer<QPrintPreviewWidget> m_pages;
     Mode m_mode = Mode::None;
     QPoint m_dragLast;
     bool m_dragging = false;
 };
 
-}  // namespace dvp::app
+} // namespace dvp::app

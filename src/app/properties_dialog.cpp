@@ -28,27 +28,43 @@ Affine about(Point p, const Affine& xf) {
 
 const char* kindTitle(EntityKind k) {
     switch (k) {
-    case EntityKind::Line: return "Çizgi";
-    case EntityKind::Polyline: return "Çoklu Çizgi";
-    case EntityKind::Circle: return "Daire";
-    case EntityKind::Arc: return "Yay";
-    case EntityKind::Ellipse: return "Elips";
-    case EntityKind::Text: return "Yazı";
-    case EntityKind::MText: return "Çok Satırlı Yazı";
-    case EntityKind::Insert: return "Blok";
-    case EntityKind::AttDef: return "Özellik Tanımı";
-    case EntityKind::Rectangle: return "Dikdörtgen";
-    case EntityKind::Point: return "Nokta";
-    case EntityKind::Hatch: return "Tarama";
-    case EntityKind::Dimension: return "Ölçü";
-    case EntityKind::Spline: return "Eğri";
-    case EntityKind::Image: return "Resim";
-    case EntityKind::Solid: return "Dolgu";
+    case EntityKind::Line:
+        return "Çizgi";
+    case EntityKind::Polyline:
+        return "Çoklu Çizgi";
+    case EntityKind::Circle:
+        return "Daire";
+    case EntityKind::Arc:
+        return "Yay";
+    case EntityKind::Ellipse:
+        return "Elips";
+    case EntityKind::Text:
+        return "Yazı";
+    case EntityKind::MText:
+        return "Çok Satırlı Yazı";
+    case EntityKind::Insert:
+        return "Blok";
+    case EntityKind::AttDef:
+        return "Özellik Tanımı";
+    case EntityKind::Rectangle:
+        return "Dikdörtgen";
+    case EntityKind::Point:
+        return "Nokta";
+    case EntityKind::Hatch:
+        return "Tarama";
+    case EntityKind::Dimension:
+        return "Ölçü";
+    case EntityKind::Spline:
+        return "Eğri";
+    case EntityKind::Image:
+        return "Resim";
+    case EntityKind::Solid:
+        return "Dolgu";
     }
     return "";
 }
 
-}  // namespace
+} // namespace
 
 PropertiesDialog::PropertiesDialog(Cad& cad, Interaction& ui, QWidget* parent)
     : QDialog(parent), m_cad(cad), m_ui(ui) {
@@ -62,9 +78,8 @@ PropertiesDialog::PropertiesDialog(Cad& cad, Interaction& ui, QWidget* parent)
         lay->addWidget(new QLabel("Seçili nesne yok.", this));
     } else {
         const Entity* first = m_cad.drawing().entity(m_ids.front());
-        const QString title = m_ids.size() == 1
-                                  ? QString::fromUtf8(kindTitle(first->kind()))
-                                  : QString("%1 nesne seçili").arg(m_ids.size());
+        const QString title = m_ids.size() == 1 ? QString::fromUtf8(kindTitle(first->kind()))
+                                                : QString("%1 nesne seçili").arg(m_ids.size());
         auto* common = new QGroupBox(title, this);
         auto* form = new QFormLayout(common);
         buildCommon(form);
@@ -191,8 +206,10 @@ void PropertiesDialog::buildGeometry(QFormLayout* form, const Entity& e) {
     switch (e.kind()) {
     case EntityKind::Line: {
         const LineGeom& g = e.as<LineGeom>();
-        addNumber(form, "Başlangıç X", g.a.x, [](Entity& x, double v) { x.as<LineGeom>().a.x = v; });
-        addNumber(form, "Başlangıç Y", g.a.y, [](Entity& x, double v) { x.as<LineGeom>().a.y = v; });
+        addNumber(form, "Başlangıç X", g.a.x,
+                  [](Entity& x, double v) { x.as<LineGeom>().a.x = v; });
+        addNumber(form, "Başlangıç Y", g.a.y,
+                  [](Entity& x, double v) { x.as<LineGeom>().a.y = v; });
         addNumber(form, "Bitiş X", g.b.x, [](Entity& x, double v) { x.as<LineGeom>().b.x = v; });
         addNumber(form, "Bitiş Y", g.b.y, [](Entity& x, double v) { x.as<LineGeom>().b.y = v; });
         addInfo(form, "Uzunluk", numberText(distance(g.a, g.b)));
@@ -229,7 +246,8 @@ void PropertiesDialog::buildGeometry(QFormLayout* form, const Entity& e) {
     }
     case EntityKind::Text: {
         const TextGeom& g = e.as<TextGeom>();
-        addText(form, "Yazı", g.text, [](Entity& x, const std::string& t) { x.as<TextGeom>().text = t; });
+        addText(form, "Yazı", g.text,
+                [](Entity& x, const std::string& t) { x.as<TextGeom>().text = t; });
         addNumber(form, "Konum X", g.position.x, [](Entity& x, double v) {
             TextGeom& t = x.as<TextGeom>();
             const double dx = v - t.position.x;
@@ -323,7 +341,8 @@ void PropertiesDialog::buildGeometry(QFormLayout* form, const Entity& e) {
         addInfo(form, "Kapalı", g.closed ? "Evet" : "Hayır");
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -384,4 +403,4 @@ void PropertiesDialog::accept() {
         QDialog::accept();
 }
 
-}  // namespace dvp::app
+} // namespace dvp::app

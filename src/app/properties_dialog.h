@@ -66,10 +66,10 @@ private:
     QPushButton* m_colourButton = nullptr;
     QComboBox* m_linetype = nullptr;
     QComboBox* m_weight = nullptr;
-    int m_colour = -1;         // -1: mixed and unchanged
+    int m_colour = -1; // -1: mixed and unchanged
     int m_initialColour = -1;
-    std::array<int, 3> m_initialIndex{};  // layer, linetype and weight as first shown
+    std::array<int, 3> m_initialIndex{}; // layer, linetype and weight as first shown
     std::vector<GeomField> m_fields;
 };
 
-}  // namespace dvp::app
+} // namespace dvp::app

@@ -42,10 +42,14 @@ namespace {
 
 QMessageBox::StandardButton standardButton(Answer a) {
     switch (a) {
-    case Answer::Ok: return QMessageBox::Ok;
-    case Answer::Cancel: return QMessageBox::Cancel;
-    case Answer::Yes: return QMessageBox::Yes;
-    case Answer::No: return QMessageBox::No;
+    case Answer::Ok:
+        return QMessageBox::Ok;
+    case Answer::Cancel:
+        return QMessageBox::Cancel;
+    case Answer::Yes:
+        return QMessageBox::Yes;
+    case Answer::No:
+        return QMessageBox::No;
     }
     return QMessageBox::Ok;
 }
@@ -64,7 +68,7 @@ void turkishLabels(QFileDialog& dlg, bool saving) {
     dlg.setLabelText(QFileDialog::Reject, "İptal");
 }
 
-}  // namespace
+} // namespace
 
 Answer QtInteraction::message(const std::string& text, const std::string& title, Buttons buttons,
                               Icon icon, Answer defaultAnswer) {
@@ -74,18 +78,36 @@ Answer QtInteraction::message(const std::string& text, const std::string& title,
     box.setWindowTitle(shownTitle(title));
     box.setText(QString::fromStdString(text));
     switch (icon) {
-    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case Icon::Information: box.setIcon(QMessageBox::Information); break;
-    case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
-    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    case Icon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case Icon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case Icon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case Icon::Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case Icon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
     }
     QMessageBox::StandardButtons set = QMessageBox::Ok;
     switch (buttons) {
-    case Buttons::Ok: set = QMessageBox::Ok; break;
-    case Buttons::OkCancel: set = QMessageBox::Ok | QMessageBox::Cancel; break;
-    case Buttons::YesNo: set = QMessageBox::Yes | QMessageBox::No; break;
-    case Buttons::YesNoCancel: set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+    case Buttons::Ok:
+        set = QMessageBox::Ok;
+        break;
+    case Buttons::OkCancel:
+        set = QMessageBox::Ok | QMessageBox::Cancel;
+        break;
+    case Buttons::YesNo:
+        set = QMessageBox::Yes | QMessageBox::No;
+        break;
+    case Buttons::YesNoCancel:
+        set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        break;
     }
     box.setStandardButtons(set);
     // The texts are set here even when Qt's Turkish translation is installed, so that the
@@ -97,10 +119,10 @@ Answer QtInteraction::message(const std::string& text, const std::string& title,
         {QMessageBox::No, Answer::No}};
     for (const auto& [b, a] : all)
         if (QAbstractButton* w = box.button(b))
-            w->setText(QString::fromUtf8(
-                a == Answer::Ok ? "Tamam" : a == Answer::Cancel ? "İptal"
-                                        : a == Answer::Yes      ? "Evet"
-                                                                : "Hayır"));
+            w->setText(QString::fromUtf8(a == Answer::Ok       ? "Tamam"
+                                         : a == Answer::Cancel ? "İptal"
+                                         : a == Answer::Yes    ? "Evet"
+                                                               : "Hayır"));
     if (set & standardButton(defaultAnswer))
         box.setDefaultButton(standardButton(defaultAnswer));
     // The close box answers like Cancel where there is one, else like the default button.
@@ -108,20 +130,24 @@ Answer QtInteraction::message(const std::string& text, const std::string& title,
         box.setEscapeButton(standardButton(defaultAnswer));
     const int r = box.exec();
     switch (r) {
-    case QMessageBox::Ok: return Answer::Ok;
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::No: return Answer::No;
-    case QMessageBox::Cancel: return Answer::Cancel;
-    default: break;
+    case QMessageBox::Ok:
+        return Answer::Ok;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    case QMessageBox::Cancel:
+        return Answer::Cancel;
+    default:
+        break;
     }
     if (buttons == Buttons::Ok)
         return Answer::Ok;
     return buttons == Buttons::YesNo ? defaultAnswer : Answer::Cancel;
 }
 
-std::optional<std::string> QtInteraction::input(const std::string& prompt,
-                                                 const std::string& title,
-                                                 const std::string& defaultText) {
+std::optional<std::string> QtInteraction::input(const std::string& prompt, const std::string& title,
+                                                const std::string& defaultText) {
     if (m_answers)
         return m_answers->input(prompt, title, defaultText);
     QInputDialog dlg(m_parent);
@@ -216,4 +242,4 @@ void QtInteraction::progress(const std::string& text, int percent) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-}  // namespace dvp::app
+} // namespace dvp::app

@@ -55,4 +55,4 @@ private:
 // Title of message boxes that are given none: the program's name, as every window of it shows.
 inline constexpr const char* kProgramName = "Devreplan";
 
-}  // namespace dvp::app
+} // namespace dvp::app

@@ -38,7 +38,7 @@ QLabel* field(const char* name, int minWidth, QWidget* parent) {
     l->setMinimumWidth(minWidth);
     return l;
 }
-}  // namespace
+} // namespace
 
 StatusPanel::StatusPanel(QWidget* parent) : QFrame(parent) {
     setObjectName("Picture1");
@@ -69,16 +69,28 @@ void StatusPanel::setCoordinates(double x, double y) {
     m_y->setText(QString::fromStdString("Y=" + formatNumber(roundHalfEven(y, 2))));
 }
 
-void StatusPanel::setInformation(const QString& text) { m_info->setText(text); }
-QString StatusPanel::information() const { return m_info->text(); }
-QString StatusPanel::xText() const { return m_x->text(); }
-QString StatusPanel::yText() const { return m_y->text(); }
+void StatusPanel::setInformation(const QString& text) {
+    m_info->setText(text);
+}
+QString StatusPanel::information() const {
+    return m_info->text();
+}
+QString StatusPanel::xText() const {
+    return m_x->text();
+}
+QString StatusPanel::yText() const {
+    return m_y->text();
+}
 
 ModeLabel* StatusPanel::label(DrawingMode mode) const {
     return m_labels[static_cast<size_t>(mode)];
 }
 
-void StatusPanel::setModeOn(DrawingMode mode, bool on) { label(mode)->setOn(on); }
-bool StatusPanel::modeOn(DrawingMode mode) const { return label(mode)->isOn(); }
+void StatusPanel::setModeOn(DrawingMode mode, bool on) {
+    label(mode)->setOn(on);
+}
+bool StatusPanel::modeOn(DrawingMode mode) const {
+    return label(mode)->isOn();
+}
 
-}  // namespace dvp::app
+} // namespace dvp::app

@@ -78,4 +78,4 @@ private:
     std::array<ModeLabel*, 4> m_labels{};
 };
 
-}  // namespace dvp::app
+} // namespace dvp::app

@@ -19,9 +19,9 @@ namespace dvp::app {
 
 namespace {
 // Fonts the drawings of the program use; any other name may be typed.
-const char* const kFonts[] = {"arial", "cm", "txt", "simplex", "romans", "isocp", "times",
-                              "courier"};
-}  // namespace
+const char* const kFonts[] = {"arial",  "cm",    "txt",   "simplex",
+                              "romans", "isocp", "times", "courier"};
+} // namespace
 
 TextStyleDialog::TextStyleDialog(Cad& cad, Interaction& ui, QWidget* parent)
     : QDialog(parent), m_cad(cad), m_ui(ui) {
@@ -185,4 +185,4 @@ void TextStyleDialog::reject() {
     QDialog::reject();
 }
 
-}  // namespace dvp::app
+} // namespace dvp::app

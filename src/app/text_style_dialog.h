@@ -54,4 +54,4 @@ private:
     bool m_open = true;
 };
 
-}  // namespace dvp::app
+} // namespace dvp::app

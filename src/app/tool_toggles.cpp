@@ -24,7 +24,8 @@ void MouseButtonButton::mousePressEvent(QMouseEvent* e) {
 }
 
 void MouseButtonButton::mouseReleaseEvent(QMouseEvent* e) {
-    const bool click = e->button() == Qt::LeftButton && isDown() && rect().contains(e->position().toPoint());
+    const bool click =
+        e->button() == Qt::LeftButton && isDown() && rect().contains(e->position().toPoint());
     QToolButton::mouseReleaseEvent(e);
     if (click)
         Q_EMIT usedWith(1);
@@ -97,4 +98,4 @@ void ToolToggles::onToggled(const QString& name, bool down) {
     Q_EMIT toolToggled(name, down);
 }
 
-}  // namespace dvp::app
+} // namespace dvp::app

@@ -21,6 +21,7 @@ public:
     using QToolButton::QToolButton;
 Q_SIGNALS:
     void rightPressed();
+
 protected:
     void mousePressEvent(QMouseEvent* e) override;
 };
@@ -32,7 +33,7 @@ class MouseButtonButton : public QToolButton {
 public:
     using QToolButton::QToolButton;
 Q_SIGNALS:
-    void usedWith(int button);  // 1 left, 2 right, 4 middle
+    void usedWith(int button); // 1 left, 2 right, 4 middle
 protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -69,4 +70,4 @@ private:
     bool m_releasing = false;
 };
 
-}  // namespace dvp::app
+} // namespace dvp::app

@@ -19,7 +19,9 @@ WelcomeWindow::WelcomeWindow(QWidget* parent) : QDialog(parent) {
     connect(m_timer, &QTimer::timeout, this, &QDialog::accept);
 }
 
-QString WelcomeWindow::caption() { return QString(93, ' ') + QString::fromUtf8("HOŞGELDİNİZ"); }
+QString WelcomeWindow::caption() {
+    return QString(93, ' ') + QString::fromUtf8("HOŞGELDİNİZ");
+}
 
 void WelcomeWindow::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
@@ -66,4 +68,4 @@ void WelcomeWindow::paintEvent(QPaintEvent*) {
                QString::fromUtf8("Sürüm ") + DEVREPLAN_VERSION);
 }
 
-}  // namespace dvp::app
+} // namespace dvp::app

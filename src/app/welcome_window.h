@@ -25,4 +25,4 @@ private:
     QTimer* m_timer;
 };
 
-}  // namespace dvp::app
+} // namespace dvp::app

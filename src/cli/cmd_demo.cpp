@@ -29,16 +29,26 @@ const char* kDemoUsage =
 
 const char* kindWord(ElementKind k) {
     switch (k) {
-    case ElementKind::Panel: return "Pano";
-    case ElementKind::Box: return "Kutu";
-    case ElementKind::Feed: return "Besleme";
-    case ElementKind::Socket: return "Priz";
-    case ElementKind::WallLuminaire: return "Aplik Armatür";
-    case ElementKind::Luminaire: return "Armatür";
-    case ElementKind::Switch: return "Anahtar";
-    case ElementKind::WeakCurrent: return "Zayıf Akım Sembolü";
-    case ElementKind::SectionMarker: return "Kesit";
-    case ElementKind::Other: break;
+    case ElementKind::Panel:
+        return "Pano";
+    case ElementKind::Box:
+        return "Kutu";
+    case ElementKind::Feed:
+        return "Besleme";
+    case ElementKind::Socket:
+        return "Priz";
+    case ElementKind::WallLuminaire:
+        return "Aplik Armatür";
+    case ElementKind::Luminaire:
+        return "Armatür";
+    case ElementKind::Switch:
+        return "Anahtar";
+    case ElementKind::WeakCurrent:
+        return "Zayıf Akım Sembolü";
+    case ElementKind::SectionMarker:
+        return "Kesit";
+    case ElementKind::Other:
+        break;
     }
     return "";
 }
@@ -52,7 +62,7 @@ double lengthOf(const Cad& cad, const Entity& e) {
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int runDemo(int argc, char** argv) {
     std::string file, out;
@@ -110,8 +120,7 @@ int runDemo(int argc, char** argv) {
         std::cout << "  (yok)\n";
     for (const auto& [layer, units] : lines)
         std::cout << "  " << layer << ": "
-                  << formatNumber(roundHalfEven(units * cad.cadDrawingScale() / 100, 2))
-                  << " m\n";
+                  << formatNumber(roundHalfEven(units * cad.cadDrawingScale() / 100, 2)) << " m\n";
 
     // "Linyeleri Say" on every board; questions get their default answers.
     for (EntityId board : boards) {
@@ -137,7 +146,8 @@ int runDemo(int argc, char** argv) {
         return kExitMessage;
     }
     std::error_code ec;
-    const fs::path folder = out.empty() ? fs::temp_directory_path(ec) / "devreplan-demo" : fs::path(out);
+    const fs::path folder =
+        out.empty() ? fs::temp_directory_path(ec) / "devreplan-demo" : fs::path(out);
     fs::create_directories(folder, ec);
     const std::string stem = fs::path(file).stem().string();
     int rc = kExitDone;
@@ -154,4 +164,4 @@ int runDemo(int argc, char** argv) {
     return rc;
 }
 
-}  // namespace dvp::cli
+} // namespace dvp::cli

@@ -27,13 +27,15 @@ TEST(FileFilters, BarSeparatedFiltersBecomeQtFilters) {
     const Case cases[] = {
         {"dvp Dosyaları|*.dvp||", {"dvp Dosyaları (*.dvp)"}},
         {"Dwg Dosyaları|*.dwg|Dxf Dosyaları|*.dxf|Dwg veya Dxf Dosyaları|*.dwg;*.dxf||",
-         {"Dwg Dosyaları (*.dwg)", "Dxf Dosyaları (*.dxf)", "Dwg veya Dxf Dosyaları (*.dwg *.dxf)"}},
+         {"Dwg Dosyaları (*.dwg)", "Dxf Dosyaları (*.dxf)",
+          "Dwg veya Dxf Dosyaları (*.dwg *.dxf)"}},
         {"Exel Dosyaları(*.xls)|*.xls||", {"Exel Dosyaları (*.xls)"}},
         {"", {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(qtFileFilters(c.given), c.expected) << c.given;
-    EXPECT_EQ(filterExtensions("Dwg veya Dxf Dosyaları (*.dwg *.dxf)"), (QStringList{"dwg", "dxf"}));
+    EXPECT_EQ(filterExtensions("Dwg veya Dxf Dosyaları (*.dwg *.dxf)"),
+              (QStringList{"dwg", "dxf"}));
 }
 
 class LayerDialogTest : public WindowTest {};
@@ -46,7 +48,7 @@ TEST_F(LayerDialogTest, DeletesOnlyUnusedLayersThatAreNeitherCurrentNorZero) {
     LayerDialog dlg(cad(), win().ui(), nullptr, &win());
     struct Case {
         const char* layer;
-        const char* message;  // nullptr: deleted
+        const char* message; // nullptr: deleted
     };
     const Case cases[] = {
         {"0", LayerDialog::kZeroMessage},
@@ -75,7 +77,7 @@ TEST_F(LayerDialogTest, EditsAreOneUndoStepAndCancelTakesThemBack) {
         dlg.setColour(row, 3);
         dlg.setLineWeight(row, 35);
         dlg.toggleShown(row);
-        EXPECT_FALSE(dlg.renameLayer(row, "ELKDUVAR"));  // the name exists (letter case aside)
+        EXPECT_FALSE(dlg.renameLayer(row, "ELKDUVAR")); // the name exists (letter case aside)
         EXPECT_FALSE(dlg.renameLayer(row, "a/b"));
         EXPECT_TRUE(dlg.renameLayer(row, "pano"));
         dlg.makeCurrent(dlg.rowOf("pano"));
@@ -121,7 +123,7 @@ TEST_F(WindowTest, PropertiesChangeOnlyWhatWasChangedInOneStep) {
     }
     const Entity* e1 = cad().drawing().entity(l1);
     const Entity* e2 = cad().drawing().entity(l2);
-    EXPECT_EQ(e1->layer, a);  // mixed layers stay as they were
+    EXPECT_EQ(e1->layer, a); // mixed layers stay as they were
     EXPECT_EQ(e2->layer, b);
     EXPECT_EQ(e1->colour, 5);
     EXPECT_EQ(e2->colour, 5);
@@ -141,7 +143,7 @@ TEST_F(WindowTest, PropertiesOfOneLineEditItsGeometryAndRefuseBadNumbers) {
         dlg.field("Başlangıç Y")->setText("iki");
         EXPECT_FALSE(dlg.apply());
         EXPECT_EQ(answers.messages(), std::vector<std::string>{"Geçersiz değer."});
-        EXPECT_EQ(cad().cadLineEnd(id).x, 10);  // nothing was changed
+        EXPECT_EQ(cad().cadLineEnd(id).x, 10); // nothing was changed
         dlg.field("Başlangıç Y")->setText("-3.5");
         EXPECT_TRUE(dlg.apply());
     }
@@ -175,7 +177,8 @@ TEST(PrintPage, ProjectScaleIsAFifthOfAMillimetrePerUnit) {
         pageView(area, QSizeF(6000, 4000), 600, PrintSettings::Size::ProjectScale);
     EXPECT_NEAR(scaled.scale(), 0.2 * 600 / 25.4, 1e-12);
     EXPECT_EQ(scaled.centre(), (Point{500, 250}));
-    const ViewTransform fitted = pageView(area, QSizeF(6000, 4000), 600, PrintSettings::Size::FitPage);
+    const ViewTransform fitted =
+        pageView(area, QSizeF(6000, 4000), 600, PrintSettings::Size::FitPage);
     // The width decides: 96 % of 6000 pixels over 1000 units.
     EXPECT_NEAR(fitted.scale(), 6000 * 0.96 / 1000, 1e-9);
 }
@@ -194,8 +197,8 @@ TEST_F(WindowTest, PdfOfTheDrawingIsWritten) {
               (temp.path / "yok" / "plan.pdf").string() + " Dosyasına Kaydedilemedi  ");
 }
 
-}  // namespace
-}  // namespace dvp::app::testing
+} // namespace
+} // namespace dvp::app::testing
 
 namespace dvp::app::testing {
 namespace {
@@ -220,8 +223,8 @@ TEST_F(WindowTest, PrintPreviewHasItsContextMenuAndModes) {
         EXPECT_EQ(preview.mode(), PrintPreview::Mode::None);
         preview.dialog()->show();
         QCoreApplication::processEvents();
-    }  // and it goes away with its window open
+    } // and it goes away with its window open
 }
 
-}  // namespace
-}  // namespace dvp::app::testing
+} // namespace
+} // namespace dvp::app::testing

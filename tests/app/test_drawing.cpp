@@ -40,7 +40,7 @@ TEST_F(WindowTest, TypedRelativeAndPolarCoordinates) {
     type("10,20");
     type("@100,0");
     type("@50<90");
-    type("");  // Enter ends the line command
+    type(""); // Enter ends the line command
     const auto ls = lines(cad());
     ASSERT_EQ(ls.size(), 2u);
     EXPECT_EQ(ls[0].a.x, 10);
@@ -76,7 +76,7 @@ TEST_F(WindowTest, TrimCutsTheMiddlePieceBetweenTwoEdges) {
     cad().cadAddLine(100, -50, 100, 50);
     const EntityId cut = cad().cadAddLine(-50, 0, 150, 0);
     win().frameButton("SSCommand4")->click();
-    key(Qt::Key_Return);  // every entity is an edge
+    key(Qt::Key_Return); // every entity is an edge
     click({50, 0});
     key(Qt::Key_Return);
     std::vector<LineGeom> horizontal;
@@ -102,8 +102,8 @@ TEST_F(WindowTest, WindowSelectsWhatIsInsideCrossingWhatItTouches) {
         std::vector<EntityId> expected;
     };
     const Case cases[] = {
-        {{0, 0}, {50, 40}, {inside}},          // left to right: window
-        {{50, 40}, {0, 0}, {inside, across}},  // right to left: crossing
+        {{0, 0}, {50, 40}, {inside}},         // left to right: window
+        {{50, 40}, {0, 0}, {inside, across}}, // right to left: crossing
     };
     for (const Case& c : cases) {
         cad().cadUnselectAll();
@@ -139,8 +139,8 @@ TEST_F(WindowTest, WheelZoomsAboutTheCursor) {
     EXPECT_NEAR(after.y, before.y, 1e-9);
 }
 
-}  // namespace
-}  // namespace dvp::app::testing
+} // namespace
+} // namespace dvp::app::testing
 
 namespace dvp::app::testing {
 namespace {
@@ -152,9 +152,9 @@ TEST_F(WindowTest, DenseFramesPaintedInBandsMatchTheWholeFrame) {
         cad().cadAddLine(x, y, x + 25, y + 40);
     }
     cad().cadAddCircle(0, 0, 120);
-    view().renderFrameNow();  // the first frame of a drawing is painted whole
+    view().renderFrameNow(); // the first frame of a drawing is painted whole
     const QImage whole = view().frame().copy();
-    view().renderFrameNow();  // the next one in bands
+    view().renderFrameNow(); // the next one in bands
     const QImage banded = view().frame();
     ASSERT_EQ(whole.size(), banded.size());
     int differing = 0;
@@ -166,8 +166,8 @@ TEST_F(WindowTest, DenseFramesPaintedInBandsMatchTheWholeFrame) {
     EXPECT_GT(view().framesRendered(), 1);
 }
 
-}  // namespace
-}  // namespace dvp::app::testing
+} // namespace
+} // namespace dvp::app::testing
 
 namespace dvp::app::testing {
 namespace {
@@ -211,5 +211,5 @@ TEST_F(WindowTest, AddedAndSelectedEntitiesRepaintOnlyTheirPartOfTheFrame) {
     EXPECT_EQ(view().partialFrames(), partial + 2);
 }
 
-}  // namespace
-}  // namespace dvp::app::testing
+} // namespace
+} // namespace dvp::app::testing

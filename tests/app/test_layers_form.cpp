@@ -103,7 +103,7 @@ TEST_F(LayersFormTest, GridRefusesElkDuvarAndTogglesShownAndLocked) {
     EXPECT_TRUE(l->hidden);
     EXPECT_TRUE(l->locked);
     EXPECT_TRUE(form().isVisible());
-    form().gridClicked(row, LayersForm::ColColour);  // the colour column closes the window
+    form().gridClicked(row, LayersForm::ColColour); // the colour column closes the window
     EXPECT_FALSE(form().isVisible());
 }
 
@@ -136,7 +136,7 @@ TEST_F(LayersFormTest, ListManagerHidesByFragmentsAndKeepsItsListsInTheUserFolde
     EXPECT_EQ(readFile(user / "Kat 1.txt"), "DUVAR\n");
     EXPECT_EQ(readFile(user / "varsay.ktm"), "Genel\nMimari\nKat 1\n");
     EXPECT_EQ(readFile(program / "varsay.ktm"), "Genel\n\nMimari\n");
-    EXPECT_FALSE(form().removeFragment());  // nothing selected
+    EXPECT_FALSE(form().removeFragment()); // nothing selected
     form().hiddenFragments()->setCurrentRow(0);
     EXPECT_TRUE(form().removeFragment());
     EXPECT_EQ(readFile(user / "Kat 1.txt"), "");
@@ -187,5 +187,5 @@ TEST_F(LayersFormTest, HoldingTheLeftButtonOnALayerHidesItOnlyWhileDown) {
     EXPECT_TRUE(form().hiddenFragments()->findItems("MOBILYA", Qt::MatchExactly).size() == 1);
 }
 
-}  // namespace
-}  // namespace dvp::app::testing
+} // namespace
+} // namespace dvp::app::testing

@@ -17,8 +17,12 @@ TEST_F(WindowTest, StartupCreatesBaseLayersTextStyleAndState) {
         const char* name;
         int colour;
     };
-    for (const Expected& e : {Expected{"elkDuvar", 7}, {"elkKolon", 2}, {"elkBaca", 2},
-                              {"elkTefris", 9}, {"elkmahal", 2}, {"elkkatlar", 7}}) {
+    for (const Expected& e : {Expected{"elkDuvar", 7},
+                              {"elkKolon", 2},
+                              {"elkBaca", 2},
+                              {"elkTefris", 9},
+                              {"elkmahal", 2},
+                              {"elkkatlar", 7}}) {
         const Layer* l = cad().drawing().layer(cad().cadLayerId(e.name));
         ASSERT_NE(l, nullptr) << e.name;
         EXPECT_EQ(l->colour, e.colour) << e.name;
@@ -59,8 +63,8 @@ TEST_F(WindowTest, StartupCreatesBaseLayersTextStyleAndState) {
 TEST_F(WindowTest, CommandLineFileOpensByExtensionIgnoringCase) {
     struct Case {
         const char* commandLine;
-        const char* opened;    // path given to the program-drawing open, or ""
-        const char* imported;  // path given to the plan import, or ""
+        const char* opened;   // path given to the program-drawing open, or ""
+        const char* imported; // path given to the plan import, or ""
     };
     const Case cases[] = {
         {"\"/tmp/a b/Kat Planı.DWG\"", "", "/tmp/a b/Kat Planı.DWG"},
@@ -101,7 +105,7 @@ class ClosingTest : public WindowTest {
 protected:
     void SetUp() override {
         MainWindowOptions o;
-        o.fileCommands = true;  // the real save
+        o.fileCommands = true; // the real save
         open(o);
         cad().cadAddLine(0, 0, 100, 0);
         ASSERT_TRUE(cad().cadIsModified());
@@ -152,8 +156,8 @@ TEST_F(ClosingTest, YesWithTheSaveDialogCancelledKeepsTheWindowOpen) {
     EXPECT_EQ(cad().cadEntityCount(), 1u);
 }
 
-}  // namespace
-}  // namespace dvp::app::testing
+} // namespace
+} // namespace dvp::app::testing
 
 namespace dvp::app::testing {
 namespace {
@@ -180,5 +184,5 @@ TEST_F(WindowTest, ProgramDrawingOnTheCommandLineOpensWithTheToolbarExpanded) {
     EXPECT_FALSE(cad().cadIsModified());
 }
 
-}  // namespace
-}  // namespace dvp::app::testing
+} // namespace
+} // namespace dvp::app::testing

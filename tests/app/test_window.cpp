@@ -57,7 +57,8 @@ TEST_F(WindowTest, DeleteRefusesSeveralEntitiesWithAFeedSymbol) {
         if (c.erased)
             EXPECT_TRUE(messages.empty()) << c.what;
         else
-            EXPECT_EQ(messages, std::vector<std::string>{EventRouter::kFeedDeleteMessage}) << c.what;
+            EXPECT_EQ(messages, std::vector<std::string>{EventRouter::kFeedDeleteMessage})
+                << c.what;
     }
 }
 
@@ -67,8 +68,10 @@ TEST_F(WindowTest, FunctionKeysFlipTheModeLabels) {
         Qt::Key key;
         DrawingMode mode;
     };
-    for (const Case& c : {Case{Qt::Key_F3, DrawingMode::ObjectSnap}, {Qt::Key_F7, DrawingMode::Grid},
-                          {Qt::Key_F8, DrawingMode::Polar}, {Qt::Key_F9, DrawingMode::SnapToGrid}}) {
+    for (const Case& c : {Case{Qt::Key_F3, DrawingMode::ObjectSnap},
+                          {Qt::Key_F7, DrawingMode::Grid},
+                          {Qt::Key_F8, DrawingMode::Polar},
+                          {Qt::Key_F9, DrawingMode::SnapToGrid}}) {
         const bool before = sp->modeOn(c.mode);
         key(c.key);
         EXPECT_NE(sp->modeOn(c.mode), before) << c.key;
@@ -168,10 +171,10 @@ TEST_F(WindowTest, RightClickShowsTheContextMenuOfTheState) {
     QPointer<QTimer> watch = onNextModal([&](QWidget* w) { shown = menuTexts(w); });
     click({0, 0}, Qt::RightButton);
     delete watch;
-    EXPECT_EQ(shown, (std::vector<std::string>{"*Tekrar*", "Tüm Çizimi Göster", "Zoom Penceresi",
-                                               "Önceki Görüntü", "Geri Al", "Yenile",
-                                               "Özellikler...", "Çizim Yardımcıları...",
-                                               "Seçenekler..."}));
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"*Tekrar*", "Tüm Çizimi Göster", "Zoom Penceresi",
+                                        "Önceki Görüntü", "Geri Al", "Yenile", "Özellikler...",
+                                        "Çizim Yardımcıları...", "Seçenekler..."}));
 
     cad().cadSelectEntity(cad().cadAddLine(0, 0, 10, 0));
     watch = onNextModal([&](QWidget* w) {
@@ -244,5 +247,5 @@ TEST_F(WindowTest, CaptionFollowsTheDrawingPath) {
     EXPECT_EQ(win().windowTitle(), QString("Devreplan () /proje/kat1.dvp"));
 }
 
-}  // namespace
-}  // namespace dvp::app::testing
+} // namespace
+} // namespace dvp::app::testing

@@ -66,7 +66,9 @@ QPoint WindowTest::pixel(Point world) {
     return QPoint(static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(s.y)));
 }
 
-void WindowTest::move(Point world) { QTest::mouseMove(&view(), pixel(world)); }
+void WindowTest::move(Point world) {
+    QTest::mouseMove(&view(), pixel(world));
+}
 
 void WindowTest::click(Point world, Qt::MouseButton b, Qt::KeyboardModifiers m) {
     QTest::mouseMove(&view(), pixel(world));
@@ -112,4 +114,4 @@ QTimer* WindowTest::onNextModal(std::function<void(QWidget*)> during, bool repea
     return timer;
 }
 
-}  // namespace dvp::app::testing
+} // namespace dvp::app::testing

@@ -61,4 +61,4 @@ protected:
     std::unique_ptr<MainWindow> m_window;
 };
 
-}  // namespace dvp::app::testing
+} // namespace dvp::app::testing

@@ -54,5 +54,5 @@ TEST(CliDemo, ReportsTheProjectCountsTheBoardAndDrawsThePlan) {
     fs::remove_all(dir);
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

@@ -53,7 +53,7 @@ bool writeLines(const fs::path& path, const std::vector<std::string>& lines, std
     return true;
 }
 
-}  // namespace
+} // namespace
 
 std::string gridName(std::string_view name) {
     // Count UTF-8 characters: a lead byte starts each one.
@@ -86,8 +86,8 @@ bool LayerListStore::validListName(std::string_view name) {
     if (t.empty() || t.front() == '.' || t != name)
         return false;
     for (unsigned char c : name)
-        if (c < 0x20 || std::string_view("/\\:*?\"<>|").find(static_cast<char>(c)) !=
-                            std::string_view::npos)
+        if (c < 0x20 ||
+            std::string_view("/\\:*?\"<>|").find(static_cast<char>(c)) != std::string_view::npos)
             return false;
     return true;
 }
@@ -144,4 +144,4 @@ void LayerListStore::removeFragments(const std::string& list) const {
     fs::remove(m_paths.userDir() / (list + ".txt"), ec);
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -19,8 +19,8 @@ namespace dvp {
 // One row of the layer grid, rebuilt from the drawing each time the grid opens.
 struct LayerListEntry {
     LayerId layer;
-    std::string name;  // cut to 14 characters
-    int colour = 7;    // colour index of the layer
+    std::string name; // cut to 14 characters
+    int colour = 7;   // colour index of the layer
     bool visible = true;
     bool locked = false;
 };
@@ -54,7 +54,7 @@ inline constexpr const char* kBadListName =
 inline constexpr const char* kElkDuvarRefused =
     "Bir nesnenin katmanını elkDuvar katmanına dönüştürmenize izin verilmez. Lütfen başka bir "
     "katman deneyiniz.";
-}  // namespace layerlistmsg
+} // namespace layerlistmsg
 
 // The list files of the user's data folder (copied from the program folder on first use).
 class LayerListStore {
@@ -82,4 +82,4 @@ private:
     DataPaths m_paths;
 };
 
-}  // namespace dvp
+} // namespace dvp

@@ -28,7 +28,7 @@ namespace {
 constexpr QPoint kOffset(25, 64);
 constexpr int kGridRows = 10;
 
-}  // namespace
+} // namespace
 
 LayersForm::LayersForm(Cad& cad, Interaction& ui, LayerListStore store, LayersFormHost host,
                        QWidget* parent)
@@ -123,7 +123,8 @@ void LayersForm::setLayerFlag(LayerId id, bool hidden, bool value) {
 bool LayersForm::gridClicked(int row, int column) {
     if (row < 0 || row >= m_grid->rowCount())
         return false;
-    const size_t index = static_cast<size_t>(m_grid->item(row, ColIndex)->data(Qt::DisplayRole).toInt());
+    const size_t index =
+        static_cast<size_t>(m_grid->item(row, ColIndex)->data(Qt::DisplayRole).toInt());
     if (index >= m_entries.size())
         return false;
     LayerListEntry& e = m_entries[index];
@@ -186,7 +187,8 @@ bool LayersForm::gridClicked(int row, int column) {
         closed = true;
         break;
     }
-    default: break;
+    default:
+        break;
     }
     if (m_host.regenerate)
         m_host.regenerate();
@@ -457,4 +459,4 @@ bool LayersForm::eventFilter(QObject* watched, QEvent* e) {
     return QDialog::eventFilter(watched, e);
 }
 
-}  // namespace dvp
+} // namespace dvp

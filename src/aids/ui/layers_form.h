@@ -67,15 +67,15 @@ public:
     QPushButton* showAllButton() const { return m_showAll; }
     QPushButton* hideAllButton() const { return m_hideAll; }
     void chooseList(int index);
-    bool addList();            // "Dosya Ekle"
-    bool deleteList();         // "Dosya Sil"
-    void hideList();           // "Gizle"
-    void showAllLayers();      // "Tümünü Göster"
-    void hideAllLayers();      // "Tümünü Gizle"
-    void holdLayer(const std::string& name, bool pressed);  // left button on a drawing layer
-    bool addLayerToList(const std::string& name);           // right button on a drawing layer
-    bool removeFragment();                                  // right button on a fragment
-    void confirmLists();                                    // "Tamam"
+    bool addList();                                        // "Dosya Ekle"
+    bool deleteList();                                     // "Dosya Sil"
+    void hideList();                                       // "Gizle"
+    void showAllLayers();                                  // "Tümünü Göster"
+    void hideAllLayers();                                  // "Tümünü Gizle"
+    void holdLayer(const std::string& name, bool pressed); // left button on a drawing layer
+    bool addLayerToList(const std::string& name);          // right button on a drawing layer
+    bool removeFragment();                                 // right button on a fragment
+    void confirmLists();                                   // "Tamam"
     int rememberedList() const { return m_remembered; }
 
 protected:
@@ -102,7 +102,7 @@ private:
     QPushButton* m_showAll = nullptr;
     QPushButton* m_hideAll = nullptr;
     int m_remembered = 0;
-    std::string m_held;  // the layer hidden while the left button is down on it
+    std::string m_held; // the layer hidden while the left button is down on it
 };
 
-}  // namespace dvp
+} // namespace dvp
