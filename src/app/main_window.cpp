@@ -307,6 +307,13 @@ void MainWindow::syncModeLabels() {
     m_status->setModeOn(DrawingMode::Grid, s.grid);
     m_status->setModeOn(DrawingMode::SnapToGrid, s.snapToGrid);
     m_status->setModeOn(DrawingMode::Polar, s.polar);
+    // The settings menu follows the engine too (tools switch grips off, the image export
+    // makes the background white).
+    if (QAction* grips = menuAction("mnugrip"))
+        grips->setChecked(s.grips);
+    if (QAction* background = menuAction("mnuzeminbey"))
+        background->setText(
+            QString::fromUtf8(m_cad.settings().whiteBackground ? "Zemin Siyah" : "Zemin Beyaz"));
 }
 
 void MainWindow::setToolFramesEnabled(bool enabled) {
