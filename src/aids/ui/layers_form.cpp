@@ -58,6 +58,8 @@ void LayersForm::buildGrid() {
     m_grid->setColumnWidth(ColLocked, 22);
     m_grid->setColumnWidth(ColColour, 22);
     m_grid->setColumnWidth(ColName, 110);
+    m_grid->horizontalHeader()->setSectionResizeMode(ColName, QHeaderView::Stretch);
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_grid->viewport()->installEventFilter(this);
     connect(m_grid, &QTableWidget::cellClicked, this, [this](int r, int c) { gridClicked(r, c); });
 }
@@ -105,7 +107,7 @@ void LayersForm::openLayerGrid(bool modal) {
     if (row >= 0)
         m_grid->selectRow(row);
     const int rowHeight = m_grid->verticalHeader()->defaultSectionSize();
-    resize(22 * 3 + 110 + 24, rowHeight * kGridRows + 8);
+    resize(22 * 3 + 110 + 40, rowHeight * kGridRows + 8);
     if (m_host.gridPlace)
         move(m_host.gridPlace());
     else if (parentWidget())
