@@ -38,8 +38,8 @@ std::optional<std::string> obtainLinetype(Drawing& d, std::string_view name,
 }
 
 void keepHandle(ProgramState& state, const Cad& cad, std::string_view name) {
-    const ElectricalLayerSpec* spec = electricalLayerSpec(name);
-    if (spec && spec->kept)
+    const ElectricalLayerSpec* entry = electricalLayerSpec(name);
+    if (entry && entry->kept)
         state.layerHandles[std::string(name)] = cad.cadLayerId(name);
 }
 
@@ -69,8 +69,8 @@ LayerCreation createElectricalLayers(Cad& cad, ProgramState& state, const LayerD
     addOrFind(cad, "elkBaca", 9, kContinuous, 20);
     addOrFind(cad, "elkTefris", 9, kContinuous, 20);
 
-    for (const ElectricalLayerSpec& spec : electricalLayerTable())
-        keepHandle(state, cad, spec.name);
+    for (const ElectricalLayerSpec& entry : electricalLayerTable())
+        keepHandle(state, cad, entry.name);
     return result;
 }
 

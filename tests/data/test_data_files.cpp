@@ -133,12 +133,12 @@ TEST(LinetypeFileData, DefinesTheLinetypesOfTheElectricalLayers) {
     ASSERT_TRUE(readLinetypeFile((dataDir() / "cizgitip.lin").string(), file, error)) << error;
     EXPECT_TRUE(file.problems.empty());
     EXPECT_EQ(file.linetypes.size(), 7u);
-    for (const ElectricalLayerSpec& spec : electricalLayerTable()) {
-        if (spec.linetype == kContinuous)
+    for (const ElectricalLayerSpec& entry : electricalLayerTable()) {
+        if (entry.linetype == kContinuous)
             continue;
-        const auto lt = file.find(spec.linetype);
-        ASSERT_TRUE(lt) << spec.linetype;
-        EXPECT_GT(lt->patternLength(), 0) << spec.linetype;
+        const auto lt = file.find(entry.linetype);
+        ASSERT_TRUE(lt) << entry.linetype;
+        EXPECT_GT(lt->patternLength(), 0) << entry.linetype;
     }
     Cad cad;
     ProgramState state;
@@ -174,10 +174,10 @@ TEST(LayerListData, GeneralListHidesArchitectureOnly) {
     EXPECT_GE(fragments.size(), 5u);
     for (const std::string& f : fragments) {
         EXPECT_FALSE(f.empty());
-        for (const ElectricalLayerSpec& spec : electricalLayerTable())
-            if (spec.name != "elkTefris")
-                EXPECT_EQ(std::string(spec.name).find(f), std::string::npos)
-                    << f << " hides " << spec.name;
+        for (const ElectricalLayerSpec& entry : electricalLayerTable())
+            if (entry.name != "elkTefris")
+                EXPECT_EQ(std::string(entry.name).find(f), std::string::npos)
+                    << f << " hides " << entry.name;
     }
 }
 

@@ -93,9 +93,9 @@ std::optional<GeneratedFile> linetypeFile(const std::string& defsDir, std::strin
         error = path + ": " + parsed.problems.front();
         return std::nullopt;
     }
-    for (const ElectricalLayerSpec& spec : electricalLayerTable())
-        if (spec.linetype != kContinuous && !parsed.find(spec.linetype)) {
-            error = path + ": \"" + std::string(spec.linetype) + "\" tanımlı değil";
+    for (const ElectricalLayerSpec& entry : electricalLayerTable())
+        if (entry.linetype != kContinuous && !parsed.find(entry.linetype)) {
+            error = path + ": \"" + std::string(entry.linetype) + "\" tanımlı değil";
             return std::nullopt;
         }
     return GeneratedFile{"cizgitip.lin", std::move(*text)};

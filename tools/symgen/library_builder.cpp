@@ -13,16 +13,16 @@ StyleId electricalStyle(Cad& cad) {
 LayerId ensureLayer(Cad& cad, const std::string& name, const LinetypeFile& linetypes) {
     if (LayerId existing = cad.cadLayerId(name))
         return existing;
-    const ElectricalLayerSpec* spec = electricalLayerSpec(name);
-    if (!spec)
+    const ElectricalLayerSpec* entry = electricalLayerSpec(name);
+    if (!entry)
         return cad.cadAddLayer(name, 7, kContinuous, kWeightDefault);
-    const std::string linetype(spec->linetype);
+    const std::string linetype(entry->linetype);
     if (linetype != kContinuous && !cad.drawing().linetypeByName(linetype))
         if (const auto lt = linetypes.find(linetype))
             cad.drawing().addLinetype(*lt);
-    return cad.cadAddLayer(name, spec->colour,
+    return cad.cadAddLayer(name, entry->colour,
                            cad.drawing().linetypeByName(linetype) ? linetype : kContinuous,
-                           spec->lineWeight);
+                           entry->lineWeight);
 }
 
 bool addLibraryBlocks(Cad& cad, const SymLibrary& lib, const LinetypeFile& linetypes,
