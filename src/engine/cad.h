@@ -236,8 +236,8 @@ public:
     Point cadWorldToScreen(Point p) const { return m_view.worldToScreen(p); }
     void cadSetViewRect(int left, int top, int width, int height);
     void cadZoomExtents();
-    void cadRedraw() { emit({EventType::Repaint}); }
-    void cadRepaint() { emit({EventType::Repaint}); }
+    void cadRedraw() { emit(EngineEvent{.type = EventType::Repaint}); }
+    void cadRepaint() { emit(EngineEvent{.type = EventType::Repaint}); }
     bool cadRunCommand(std::string_view command);
     void cadCancelCommand();
     void cadSetPrompt(std::string_view text);

@@ -23,14 +23,14 @@ EntityId Cad::cadNextSelected() { return m_sel.at(++m_selCursor); }
 void Cad::cadSelectEntity(EntityId e, bool select) {
     const bool changed = select ? (m_dwg.contains(e) && m_sel.add(e)) : m_sel.remove(e);
     if (changed)
-        emit({EventType::SelectionChanged});
+        emit(EngineEvent{.type = EventType::SelectionChanged});
 }
 
 void Cad::cadUnselectAll() {
     if (m_sel.empty())
         return;
     m_sel.clear();
-    emit({EventType::SelectionChanged});
+    emit(EngineEvent{.type = EventType::SelectionChanged});
 }
 
 size_t Cad::cadSelectByPolygon() {
@@ -44,7 +44,7 @@ size_t Cad::cadSelectByPolygon() {
     for (EntityId id : queryPolygon(m_dwg, poly))
         added += m_sel.add(id);
     if (added)
-        emit({EventType::SelectionChanged});
+        emit(EngineEvent{.type = EventType::SelectionChanged});
     return added;
 }
 
@@ -60,7 +60,7 @@ size_t Cad::cadSelectByPolygon2(bool insideOnly) {
     for (EntityId id : queryPolygon(m_dwg, poly, opt))
         added += m_sel.add(id);
     if (added)
-        emit({EventType::SelectionChanged});
+        emit(EngineEvent{.type = EventType::SelectionChanged});
     return added;
 }
 
@@ -156,7 +156,7 @@ void Cad::cadNewDrawing() {
     m_sel.clear();
     m_picked = {};
     m_fileName.clear();
-    emit({EventType::Repaint});
+    emit(EngineEvent{.type = EventType::Repaint});
 }
 
 // ---- View ---------------------------------------------------------------------------------------
@@ -170,7 +170,7 @@ void Cad::cadSetViewRect(int left, int top, int width, int height) {
 
 void Cad::cadZoomExtents() {
     m_view.zoomToBox(m_dwg.extents());
-    emit({EventType::Repaint});
+    emit(EngineEvent{.type = EventType::Repaint});
 }
 
 bool Cad::cadRunCommand(std::string_view command) {
@@ -266,7 +266,7 @@ size_t Cad::paste(const Clipboard& clip, Vec offset) {
         ++n;
     });
     if (n)
-        emit({EventType::SelectionChanged});
+        emit(EngineEvent{.type = EventType::SelectionChanged});
     return n;
 }
 
