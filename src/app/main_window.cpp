@@ -26,6 +26,8 @@
 #include "engine/transfer.h"
 #include "files/drawing_files.h"
 #include "files/file_commands.h"
+#include "schedule/count_numbering.h"
+#include "app/icons.h"
 
 namespace dvp::app {
 
@@ -111,7 +113,36 @@ void MainWindow::buildLayout() {
         m_toggles->add(ToolToggles::kSpare, m_toolbar, QIcon(), QString::fromUtf8("Özel Seçme"));
     spare->setGeometry(ElectricalToolbar::kWidth + 10, 0, 1, 1);
     spare->hide();
+    setUpCircuitTools();
     resize(1280, 860);
+}
+
+void MainWindow::setUpCircuitTools() {
+    // The number written is the count's list position of the circuit (bundles included).
+    m_numberTool = std::make_unique<CircuitNumberTool>(m_cad, m_ui, countListEntryCounter());
+    m_sectionTool = std::make_unique<SectionTool>(m_cad, m_ui, m_state);
+    ToolToggleButton* number = m_toggles->add("linyenum", m_toolbar, toolIcon("linyenum"),
+                                              QString::fromUtf8("Linye Numarası Yaz"));
+    ToolToggleButton* section = m_toggles->add("kesit", m_toolbar, toolIcon("kesit"),
+                                               QString::fromUtf8("Kesit Yaz"));
+    m_toolbar->addToolButton(number);
+    m_toolbar->addToolButton(section);
+    m_router->registerTool("linyenum", m_numberTool.get());
+    m_router->registerTool("kesit", m_sectionTool.get());
+    connect(m_toggles, &ToolToggles::toolToggled, this, [this](const QString& name, bool down) {
+        if (!down)
+            return;
+        if (name == "linyenum")
+            m_numberTool->press();
+        else if (name == "kesit")
+            m_sectionTool->press();
+    });
+    connect(m_toggles, &ToolToggles::toolRightPressed, this, [this](const QString& name) {
+        if (name == "linyenum")
+            m_numberTool->switchFrame();
+        else if (name == "kesit")
+            m_sectionTool->askLightingText();
+    });
 }
 
 void MainWindow::connectWidgets() {

@@ -20,6 +20,8 @@
 #include "engine/cad.h"
 #include "model/data_paths.h"
 #include "model/program_state.h"
+#include "topology/number_tool.h"
+#include "topology/section_tool.h"
 
 class QAction;
 class QFrame;
@@ -196,6 +198,10 @@ private:
     QtInteraction m_ui;
     std::unique_ptr<Clipboard> m_clipboard;
     std::unique_ptr<EventRouter> m_router;
+    // The electrical toolbar's circuit-number (`linyenum`) and cross-section (`kesit`) tools.
+    std::unique_ptr<CircuitNumberTool> m_numberTool;
+    std::unique_ptr<SectionTool> m_sectionTool;
+    void setUpCircuitTools();
     std::unique_ptr<CommandProcessor> m_processor;
     std::unique_ptr<DrawingFiles> m_files;
     std::unique_ptr<FileCommandHooks> m_fileHooks;
