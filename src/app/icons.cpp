@@ -54,6 +54,26 @@ const std::map<QString, Painter>& painters() {
              dot(p, {4, 19});
              dot(p, {20, 5});
          }},
+        {"linyenum",  // an installation line with its circuit number in a circle
+         [](QPainter& p) {
+             pen(p, kInk);
+             p.drawLine(QPointF(2, 20), QPointF(13, 9));
+             p.drawEllipse(QPointF(17, 7), 5.5, 5.5);
+             QFont f = p.font();
+             f.setPixelSize(8);
+             f.setBold(true);
+             p.setFont(f);
+             p.drawText(QRectF(11.5, 1.5, 11, 11), Qt::AlignCenter, "1");
+         }},
+        {"kesit",  // an installation line crossed by three conductor strokes
+         [](QPainter& p) {
+             pen(p, kInk);
+             p.drawLine(QPointF(2, 18), QPointF(22, 6));
+             for (int i = 0; i < 3; ++i) {
+                 const double x = 8 + i * 4;
+                 p.drawLine(QPointF(x - 2, 11 - i * 2.4 + 5), QPointF(x + 2, 11 - i * 2.4 - 3));
+             }
+         }},
         {"polyline",
          [](QPainter& p) {
              pen(p, kInk);
