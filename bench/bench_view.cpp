@@ -16,85 +16,11 @@
 #include "app/drawing_view.h"
 #include "app/main_window.h"
 #include "engine/drawing.h"
+#include "generated_plan.h"
 
 namespace {
 
 using namespace dvp;
-
-// About 100 entities per 10 m × 10 m of plan (1000 × 1000 units): wall lines, socket-line
-// polylines, door arcs, symbol references and room texts, walls first.
-std::unique_ptr<Drawing> makePlan(int count) {
-    auto d = std::make_unique<Drawing>();
-    std::mt19937 rng(11);
-    const double side = 1000.0 * std::sqrt(count / 100.0);
-    std::uniform_real_distribution<double> pos(0, side), len(5, 200), ang(0, 2 * kPi);
-    auto layer = [&](const char* name, int colour, int weight) {
-        Layer l;
-        l.name = name;
-        l.colour = colour;
-        l.lineWeight = weight;
-        return d->addLayer(l);
-    };
-    const LayerId walls = layer("elkDuvar", 7, 20);
-    const LayerId sockets = layer("elkprizhat", 1, 50);
-    const LayerId symbols = layer("elksembol", 2, 30);
-    const LayerId texts = layer("elkmetin", 4, 20);
-    Block sym;
-    sym.name = "Tek Faz Topraklı Priz";
-    Entity ring;
-    ring.geom = CircleGeom{{0, 0}, 5};
-    sym.entities.push_back(ring);
-    Entity bar;
-    bar.geom = LineGeom{{-5, 0}, {5, 0}};
-    sym.entities.push_back(bar);
-    const BlockId block = d->addBlock(sym);
-    Drawing::BulkLoad bulk(*d);
-    for (int i = 0; i < count; ++i) {
-        const Point p{pos(rng), pos(rng)};
-        Entity e;
-        switch (i % 10) {
-        case 0:
-        case 1:
-        case 2:
-        case 3:
-            e.layer = walls;
-            e.geom = LineGeom{p, polar(p, ang(rng), len(rng))};
-            break;
-        case 4:
-        case 5: {
-            e.layer = sockets;
-            PolylineGeom pl;
-            pl.vertices = {{p, 0}, {polar(p, 0, len(rng)), 0}, {polar(p, 1, len(rng)), 0}};
-            e.geom = pl;
-            break;
-        }
-        case 6:
-            e.layer = walls;
-            e.geom = ArcGeom{p, len(rng) / 2, 0, kPi / 2};
-            break;
-        case 7:
-        case 8: {
-            e.layer = symbols;
-            InsertGeom ins;
-            ins.block = block;
-            ins.position = p;
-            ins.rotation = ang(rng);
-            e.geom = ins;
-            break;
-        }
-        default: {
-            e.layer = texts;
-            TextGeom t;
-            t.position = p;
-            t.height = 12;
-            t.text = "Yatak Odası";
-            e.geom = t;
-        }
-        }
-        d->add(e);
-    }
-    return d;
-}
 
 // One window per plan size, kept for all the benchmarks of that size.
 app::MainWindow& windowWith(int count) {
@@ -108,7 +34,7 @@ app::MainWindow& windowWith(int count) {
         w->resize(1600, 1000);
         w->show();
         QCoreApplication::processEvents();
-        auto plan = makePlan(count);
+        auto plan = bench::makeFloorPlan(count, 11);
         w->cadView().drawing().takeContents(*plan);
         w->cadView().cadZoomExtents();
         w->view()->drawingReplaced();
