@@ -1,6 +1,8 @@
 // devreplan-cli convert IN OUT: reads a program drawing, DXF or DWG and writes it as a
 // program drawing, DXF, PDF or raster image, chosen by OUT's extension.
+#include <exception>
 #include <iostream>
+#include <thread>
 
 #include "cli/cli_common.h"
 #include "engine/scripted_interaction.h"
@@ -8,6 +10,7 @@
 #include "files/file_commands.h"
 #include "files/path_text.h"
 #include "render/export.h"
+#include "render/gui_application.h"
 
 namespace dvp::cli {
 
@@ -37,7 +40,26 @@ int runConvert(int argc, char** argv) {
     DrawingFiles files;
     setUpDrawingFiles(files, argv[0]);
     Cad cad;
-    const int rc = loadDrawing(cad, files, in);
+    int rc = kExitDone;
+    if (kind == Kind::Picture) {
+        // Reading the drawing and starting the painting side (the GUI application and the
+        // system's font list) do not depend on each other: they run side by side.
+        std::exception_ptr failure;
+        std::thread reader([&] {
+            try {
+                rc = loadDrawing(cad, files, in);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+        std::string ignored; // exportDrawing asks again and reports the same error
+        render::prepareGuiPainting(ignored);
+        reader.join();
+        if (failure)
+            std::rethrow_exception(failure);
+    } else {
+        rc = loadDrawing(cad, files, in);
+    }
     if (rc != kExitDone)
         return rc;
 

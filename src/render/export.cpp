@@ -31,7 +31,9 @@ namespace {
 constexpr int kMaxImageSide = 20000;
 constexpr double kMaxImagePixels = 64e6; // 256 MB of 32-bit pixels
 constexpr double kImageMargin = 0.02;    // fraction of the image on each side
-constexpr int kPdfResolution = 1200;     // device pixels per inch of the PDF painter
+// Device units per inch of the PDF painter. Thick paths are written in whole units, so a
+// unit is a hundredth of a millimetre, finer than any printer.
+constexpr int kPdfResolution = 2400;
 
 std::string extensionOf(const std::string& path) {
     const QFileInfo fi(QString::fromStdString(path));

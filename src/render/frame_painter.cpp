@@ -170,9 +170,14 @@ void FramePainter::resolveLook(int colour, const std::string& linetype, int weig
 bool FramePainter::layerShown(const Layer* layer) const {
     if (!layer)
         return true;
-    if (layer->hidden || layer->frozen)
-        return false;
-    return !m_opt.printing || (layer->plot && !equalsIgnoreCase(layer->name, "Defpoints"));
+    // Entities come in runs of one layer; the answer for the last layer is kept.
+    if (layer == m_shownLayer)
+        return m_shownAnswer;
+    m_shownLayer = layer;
+    m_shownAnswer =
+        !layer->hidden && !layer->frozen &&
+        (!m_opt.printing || (layer->plot && !equalsIgnoreCase(layer->name, "Defpoints")));
+    return m_shownAnswer;
 }
 
 bool FramePainter::resolve(const Entity& e, const Placement& pl, ResolvedStyle& st) const {
@@ -254,7 +259,10 @@ void FramePainter::paintModelEntity(const Entity& e, const Box& extents) {
         ++m_stats.hidden;
         return;
     }
-    if (m_opt.levelOfDetail && !extents.empty() && extents.width() * m_viewScale < 1 &&
+    // On screens an entity smaller than a pixel is a dot; on paper it keeps its pen, which
+    // is far wider than a device unit.
+    if (m_opt.levelOfDetail && !m_opt.printing && !extents.empty() &&
+        extents.width() * m_viewScale < 1 &&
         extents.height() * m_viewScale < 1) {
         const Point c = m_viewXf.apply(extents.centre());
         paintDot({c.x, c.y}, st.colour);

@@ -115,6 +115,9 @@ private:
     Affine m_viewXf;
     double m_viewScale = 1;
     LayerId m_layerZero;
+    // The last layer asked about and whether it is shown (layers do not change in a frame).
+    mutable const Layer* m_shownLayer = nullptr;
+    mutable bool m_shownAnswer = true;
     std::array<QColor, 256> m_palette;
     std::unordered_map<uint32_t, const Layer*> m_layers;
     std::unordered_map<std::string, const Linetype*> m_linetypes; // folded names

@@ -2,6 +2,7 @@
 #include "render/gui_application.h"
 
 #include <QCoreApplication>
+#include <QFontDatabase>
 #include <QGuiApplication>
 
 namespace dvp::render {
@@ -23,6 +24,13 @@ bool ensureGuiApplication(std::string& error) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     new QGuiApplication(argc, argv);
     return QCoreApplication::instance() != nullptr;
+}
+
+bool prepareGuiPainting(std::string& error) {
+    if (!ensureGuiApplication(error))
+        return false;
+    QFontDatabase::families();
+    return true;
 }
 
 } // namespace dvp::render

@@ -12,4 +12,8 @@ namespace dvp::render {
 // be drawn without the GUI application and a second application cannot be created.
 bool ensureGuiApplication(std::string& error);
 
+// ensureGuiApplication, then reads the system's font list, the slowest part of the first
+// text. A caller with other work can do this while that work runs on another thread.
+bool prepareGuiPainting(std::string& error);
+
 } // namespace dvp::render

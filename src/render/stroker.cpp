@@ -203,7 +203,16 @@ Stroker::Batch& Stroker::batchFor(QRgb colour, double width) {
     return b;
 }
 
+bool Stroker::samePen(const StrokePen& a, const StrokePen& b) {
+    return a.colour == b.colour && a.width == b.width && a.pattern == b.pattern &&
+           a.patternScale == b.patternScale && a.flatCap == b.flatCap &&
+           a.highlight == b.highlight;
+}
+
 void Stroker::setPen(const StrokePen& pen) {
+    // A pending run belongs to the old pen.
+    if (!m_run.empty() && !samePen(pen, m_pen))
+        emitRun();
     m_pen = pen;
     m_batched = pen.width < kBatchedWidth && !pen.highlight;
     m_strands = 1;
@@ -225,6 +234,11 @@ void Stroker::setPen(const StrokePen& pen) {
 }
 
 void Stroker::flush() {
+    emitRun();
+    flushBatches();
+}
+
+void Stroker::flushBatches() {
     if (m_pending == 0)
         return;
     for (Batch& b : m_batches) {
@@ -262,6 +276,7 @@ void Stroker::dot(QPointF p, const QColor& colour) {
         pixelDot(p, colour.rgba());
         return;
     }
+    emitRun(); // the dot comes after the pending run
     batchFor(colour.rgba(), 1).dots.push_back(p);
     // The current pen's batch may have moved if the batches were emptied.
     if (m_batched)
@@ -332,9 +347,17 @@ void Stroker::emitSegment(QPointF a, QPointF b) {
     m_p.drawLine(QLineF(a, b));
 }
 
+QPointF Stroker::onGrid(QPointF p) const {
+    if (m_pixelWidths)
+        return p;
+    // On paper the device grid is finer than any printer: whole device units keep the
+    // written paths short.
+    return {std::round(p.x()), std::round(p.y())};
+}
+
 void Stroker::emitRun() {
     if (m_run.size() >= 2) {
-        flush();
+        flushBatches();
         m_p.setPen(m_qpen);
         m_p.drawPolyline(m_run.data(), static_cast<int>(m_run.size()));
     }
@@ -380,7 +403,12 @@ void Stroker::polyline(const QPointF* pts, size_t n, bool closed) {
 
 void Stroker::strokeSolidThick(const QPointF* pts, size_t n, bool closed) {
     const size_t count = closed ? n : n - 1;
-    m_run.clear();
+    // On paper a path that starts where the pending run ends, in the same pen, continues
+    // that run: a chain of single lines becomes one path with true round joins, which is
+    // what the round caps drew anyway, in a fraction of the output.
+    const bool chains = !m_pixelWidths && !m_pen.flatCap;
+    if (!chains || m_run.empty() || m_run.back() != onGrid(pts[0]))
+        emitRun();
     for (size_t i = 0; i < count; ++i) {
         const QPointF a = pts[i], b = pts[(i + 1) % n];
         double t0, t1;
@@ -391,12 +419,16 @@ void Stroker::strokeSolidThick(const QPointF* pts, size_t n, bool closed) {
         if (t0 > 0)
             emitRun();
         if (m_run.empty())
-            m_run.push_back(lerp(a, b, t0));
-        m_run.push_back(lerp(a, b, t1));
+            m_run.push_back(onGrid(lerp(a, b, t0)));
+        const QPointF next = onGrid(lerp(a, b, t1));
+        // A step that vanishes on the grid adds nothing to a run that already has a length.
+        if (m_run.size() < 2 || next != m_run.back())
+            m_run.push_back(next);
         if (t1 < 1)
             emitRun();
     }
-    emitRun();
+    if (!chains)
+        emitRun();
 }
 
 void Stroker::strokeDashed(const QPointF* pts, size_t n, bool closed) {

@@ -78,7 +78,12 @@ private:
     void pixelLine(QPointF a, QPointF b, QRgb colour);
     void pixelDot(QPointF p, QRgb colour);
     void emitDot(QPointF p);
+    // Paints the pending run of a thick polyline. On paper a run stays pending while the
+    // next path of the same pen continues it.
     void emitRun();
+    void flushBatches();
+    QPointF onGrid(QPointF p) const;
+    static bool samePen(const StrokePen& a, const StrokePen& b);
     void strokeSolidThick(const QPointF* pts, size_t n, bool closed);
     void strokeDashed(const QPointF* pts, size_t n, bool closed);
 
