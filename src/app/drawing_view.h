@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -66,6 +67,8 @@ public:
     // Frames of which only the changed part was painted again.
     int partialFrames() const { return m_partialFrames; }
     const QImage& frame() const { return m_frame; }
+    // How many threads paint a dense frame; 0 chooses by the machine's processors.
+    void setPaintBands(int bands) { m_paintBands = std::max(0, bands); }
 
     // Pixels → drawing and back, through the engine's view of this widget.
     Point toWorld(QPointF pixel) const;
@@ -121,7 +124,7 @@ private:
     QColor overlayInk() const;
     void scheduleRender();
     // How many threads paint a dense frame.
-    static int bandCount();
+    int bandCount() const;
     int buttonOf(Qt::MouseButton b) const;
 
     Cad& m_cad;
@@ -143,6 +146,7 @@ private:
     bool m_haveFrame = false;
     double m_lastRenderMs = 0;
     int m_framesRendered = 0;
+    int m_paintBands = 0;
     QTimer m_deferred;
     QPointF m_mouse{-1, -1};
     bool m_inside = false;

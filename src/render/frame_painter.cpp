@@ -76,8 +76,14 @@ void FramePainter::finish() {
 // ---- Tables ------------------------------------------------------------------------------
 
 const Layer* FramePainter::layerOf(LayerId id) const {
+    // Entities come in runs of one layer: the last answer is kept.
+    if (id.value == m_lastLayerId && m_lastLayerKnown)
+        return m_lastLayer;
     auto it = m_layers.find(id.value);
-    return it == m_layers.end() ? nullptr : it->second;
+    m_lastLayerId = id.value;
+    m_lastLayerKnown = true;
+    m_lastLayer = it == m_layers.end() ? nullptr : it->second;
+    return m_lastLayer;
 }
 
 const FramePainter::LinetypeRef& FramePainter::linetypeRef(const std::string& name) const {
@@ -186,7 +192,33 @@ bool FramePainter::resolve(const Entity& e, const Placement& pl, ResolvedStyle& 
     const Layer* layer = (pl.reference && e.layer == m_layerZero) ? pl.reference->layer : own;
     if (!layerShown(layer))
         return false;
-    resolveLook(e.colour, e.linetype, e.lineWeight, e.linetypeScale, layer, pl, st);
+    if (pl.reference) {
+        resolveLook(e.colour, e.linetype, e.lineWeight, e.linetypeScale, layer, pl, st);
+    } else {
+        // In model space the look depends on the entity's own values and its layer only, and
+        // most entities share theirs with many others.
+        // A few looks are kept, chosen by the layer, colour and weight.
+        const auto key = reinterpret_cast<uintptr_t>(layer) / alignof(Layer) ^
+                         static_cast<uintptr_t>(e.colour) * 31 ^
+                         static_cast<uintptr_t>(e.lineWeight + 8) * 131;
+        LastLook& last = m_lastLooks[key % m_lastLooks.size()];
+        if (!last.valid || last.layer != layer || last.colour != e.colour ||
+            last.weight != e.lineWeight || last.linetypeScale != e.linetypeScale ||
+            last.linetype != e.linetype) {
+            resolveLook(e.colour, e.linetype, e.lineWeight, e.linetypeScale, layer, pl,
+                        last.style);
+            last.valid = true;
+            last.layer = layer;
+            last.colour = e.colour;
+            last.weight = e.lineWeight;
+            last.linetypeScale = e.linetypeScale;
+            last.linetype = e.linetype;
+            // The name may point into the entity, which need not outlive the next one.
+            if (last.style.linetypeName.data() == e.linetype.data())
+                last.style.linetypeName = last.linetype;
+        }
+        st = last.style;
+    }
     if (pl.depth == 0)
         st.selected = !m_opt.selected.empty() && m_opt.selected.count(e.handle) > 0;
     if (st.selected)
@@ -270,7 +302,17 @@ void FramePainter::paintModelEntity(const Entity& e, const Box& extents) {
         return;
     }
     ++m_stats.painted;
+    // An entity whose extents lie inside the clip needs no clipping of its segments.
+    bool inside = false;
+    if (!extents.empty() && m_viewXf.b == 0 && m_viewXf.d == 0) {
+        const Point p = m_viewXf.apply(extents.min), q = m_viewXf.apply(extents.max);
+        const QRectF& clip = m_stroker.clip();
+        inside = std::min(p.x, q.x) >= clip.left() && std::max(p.x, q.x) <= clip.right() &&
+                 std::min(p.y, q.y) >= clip.top() && std::max(p.y, q.y) <= clip.bottom();
+    }
+    m_stroker.setAllInside(inside);
     paintGeometry(e, st, pl);
+    m_stroker.setAllInside(false);
 }
 
 void FramePainter::paintEntity(const Entity& e, const Placement& pl) {

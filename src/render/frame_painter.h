@@ -118,6 +118,20 @@ private:
     // The last layer asked about and whether it is shown (layers do not change in a frame).
     mutable const Layer* m_shownLayer = nullptr;
     mutable bool m_shownAnswer = true;
+    mutable uint32_t m_lastLayerId = 0;
+    mutable bool m_lastLayerKnown = false;
+    mutable const Layer* m_lastLayer = nullptr;
+    // Looks of model-space entities and the values they were resolved from.
+    struct LastLook {
+        bool valid = false;
+        const Layer* layer = nullptr;
+        int colour = 0;
+        int weight = 0;
+        double linetypeScale = 1;
+        std::string linetype;
+        ResolvedStyle style;
+    };
+    mutable std::array<LastLook, 16> m_lastLooks;
     std::array<QColor, 256> m_palette;
     std::unordered_map<uint32_t, const Layer*> m_layers;
     std::unordered_map<std::string, const Linetype*> m_linetypes; // folded names

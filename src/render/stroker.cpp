@@ -175,12 +175,26 @@ void Stroker::pixelLine(QPointF a, QPointF b, QRgb colour) {
         return;
     const double slope = xMajor ? dy / dx : dx / dy;
     const double u0 = xMajor ? a.x() : a.y(), v0 = xMajor ? a.y() : a.x();
-    for (int u = first; u < last; ++u) {
-        const double v = std::floor(v0 + (u + 0.5 - u0) * slope);
-        if (v < 0 || v >= across)
-            continue;
-        const int x = xMajor ? u : static_cast<int>(v), y = xMajor ? static_cast<int>(v) : u;
-        reinterpret_cast<QRgb*>(m_bits + static_cast<qsizetype>(y) * m_bytesPerLine)[x] = colour;
+    // The segment lies inside the clip, so every v fits an int; the floor is taken inline,
+    // as a library call per pixel would cost more than the pixel.
+    auto floorOf = [](double v) {
+        const int i = static_cast<int>(v);
+        return v < i ? i - 1 : i;
+    };
+    if (xMajor) {
+        for (int u = first; u < last; ++u) {
+            const int v = floorOf(v0 + (u + 0.5 - u0) * slope);
+            if (v >= 0 && v < across)
+                reinterpret_cast<QRgb*>(m_bits + static_cast<qsizetype>(v) * m_bytesPerLine)[u] =
+                    colour;
+        }
+    } else {
+        for (int u = first; u < last; ++u) {
+            const int v = floorOf(v0 + (u + 0.5 - u0) * slope);
+            if (v >= 0 && v < across)
+                reinterpret_cast<QRgb*>(m_bits + static_cast<qsizetype>(u) * m_bytesPerLine)[v] =
+                    colour;
+        }
     }
 }
 
@@ -389,6 +403,13 @@ void Stroker::polyline(const QPointF* pts, size_t n, bool closed) {
         return;
     }
     const size_t count = closed ? n : n - 1;
+    if (m_allInside) {
+        for (size_t i = 0; i + 1 < n; ++i)
+            emitSegment(pts[i], pts[i + 1]);
+        if (closed)
+            emitSegment(pts[n - 1], pts[0]);
+        return;
+    }
     for (size_t i = 0; i < count; ++i) {
         const QPointF a = pts[i], b = pts[(i + 1) % n];
         double t0, t1;

@@ -62,6 +62,8 @@ public:
     void resumeDirectPixels(bool wasOn);
 
     const QRectF& clip() const { return m_clip; }
+    // Says that what comes next lies inside the clip, so its segments are not clipped.
+    void setAllInside(bool inside) { m_allInside = inside; }
     // The current pen's pattern length in device pixels (0 for a solid line).
     double patternPixels() const;
 
@@ -92,6 +94,7 @@ private:
     StrokePen m_pen;
     QPen m_qpen; // the current pen, for what is painted at once
     bool m_pixelWidths = false;
+    bool m_allInside = false;
     bool m_batched = true; // the current pen's strokes go into a batch
     int m_strands = 1;     // parallel one-pixel lines per line of the current pen
     Batch* m_batch = nullptr;

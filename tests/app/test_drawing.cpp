@@ -152,6 +152,7 @@ TEST_F(WindowTest, DenseFramesPaintedInBandsMatchTheWholeFrame) {
         cad().cadAddLine(x, y, x + 25, y + 40);
     }
     cad().cadAddCircle(0, 0, 120);
+    view().setPaintBands(3);
     view().renderFrameNow(); // the first frame of a drawing is painted whole
     const QImage whole = view().frame().copy();
     view().renderFrameNow(); // the next one in bands
