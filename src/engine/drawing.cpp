@@ -55,7 +55,8 @@ auto findByName(const std::vector<T>& v, std::string_view name) -> decltype(v[0]
 // Opens an undo step for a single change made outside any transaction, and closes it.
 class AutoStep {
 public:
-    explicit AutoStep(UndoHistory& h) : m_h(h), m_own(!h.inTransaction()) {
+    // A suspended history (a bulk load, an undo being applied) records nothing: no step.
+    explicit AutoStep(UndoHistory& h) : m_h(h), m_own(!h.inTransaction() && !h.suspended()) {
         if (m_own)
             m_h.begin("");
     }
@@ -695,7 +696,7 @@ void Drawing::ensureIndex() const {
     if (!m_indexDirty)
         return;
     auto* self = const_cast<Drawing*>(this);
-    std::vector<std::pair<Box, uint32_t>> items;
+    std::vector<std::pair<Box, uint32_t>, LargeBlockAllocator<std::pair<Box, uint32_t>>> items;
     items.reserve(m_liveCount);
     for (uint32_t i = 0; i < m_slots.size(); ++i) {
         Slot& s = self->m_slots[i];

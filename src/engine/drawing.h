@@ -13,6 +13,7 @@
 #include "engine/entity.h"
 #include "engine/tables.h"
 #include "engine/undo.h"
+#include "engine/large_block_allocator.h"
 
 namespace dvp {
 
@@ -183,7 +184,7 @@ private:
     std::optional<Entity> entitySnapshot(EntityId id) const;
     void restoreEntity(uint32_t handle, const std::optional<Entity>& state);
 
-    std::vector<Slot> m_slots;
+    std::vector<Slot, LargeBlockAllocator<Slot>> m_slots;
     std::unordered_map<uint32_t, uint32_t> m_slotOf;  // entity handle → slot (also erased)
     std::unordered_map<uint32_t, AttrRef> m_attrOf;   // attribute handle → owner
     std::unordered_map<uint32_t, uint32_t> m_blockEntityOf;  // block entity handle → block

@@ -4,6 +4,8 @@
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
 
+#include "engine/large_block_allocator.h"
+
 namespace dvp {
 
 namespace bg = boost::geometry;
@@ -15,10 +17,14 @@ using BBox = bg::model::box<BPoint>;
 using Value = std::pair<BBox, uint32_t>;
 
 BBox toB(const Box& b) { return BBox(BPoint(b.min.x, b.min.y), BPoint(b.max.x, b.max.y)); }
+
+// The packing of a large index works on arrays of megabytes: they get huge pages.
+using Tree = bgi::rtree<Value, bgi::rstar<16>, bgi::indexable<Value>, bgi::equal_to<Value>,
+                        LargeBlockAllocator<Value>>;
 }  // namespace
 
 struct SpatialIndex::Impl {
-    bgi::rtree<Value, bgi::rstar<16>> tree;
+    Tree tree;
 };
 
 SpatialIndex::SpatialIndex() : m(std::make_unique<Impl>()) {}
@@ -26,13 +32,13 @@ SpatialIndex::~SpatialIndex() = default;
 
 void SpatialIndex::clear() { m->tree.clear(); }
 
-void SpatialIndex::rebuild(const std::vector<std::pair<Box, uint32_t>>& items) {
-    std::vector<Value> values;
+void SpatialIndex::rebuild(std::span<const std::pair<Box, uint32_t>> items) {
+    std::vector<Value, LargeBlockAllocator<Value>> values;
     values.reserve(items.size());
     for (const auto& [box, slot] : items)
         if (!box.empty())
             values.emplace_back(toB(box), slot);
-    m->tree = bgi::rtree<Value, bgi::rstar<16>>(values);  // packing constructor
+    m->tree = Tree(values);  // packing constructor
 }
 
 void SpatialIndex::insert(const Box& box, uint32_t slot) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/geometry.h"
@@ -16,7 +17,7 @@ public:
     ~SpatialIndex();
     void clear();
     // Replaces the whole index by a packed tree of the given boxes (fast for loading).
-    void rebuild(const std::vector<std::pair<Box, uint32_t>>& items);
+    void rebuild(std::span<const std::pair<Box, uint32_t>> items);
     void insert(const Box& box, uint32_t slot);
     void remove(const Box& box, uint32_t slot);
     // Slots whose box meets `box`, unordered.

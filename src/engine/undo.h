@@ -64,6 +64,7 @@ public:
     void record(UndoChange change);
     void suspend() { ++m_suspended; }
     void resume() { --m_suspended; }
+    bool suspended() const { return m_suspended > 0; }
 
 private:
     void apply(const UndoStep& step, bool forward);
