@@ -20,12 +20,52 @@ std::string_view trim(std::string_view s) {
     return s.substr(b, e - b);
 }
 
+// Plain decimals ("-12.3450"), nearly every number of a DXF file, without the general
+// parser: up to 19 digits are gathered as an integer, and while that integer and the power
+// of ten are both exact doubles (at most 2^53 and 10^22), one multiplication or division
+// rounds correctly, giving the very value the general parser gives. False for anything
+// else (exponents, long mantissas, trailing text), which the general parser then takes.
+bool parsePlainDecimal(std::string_view s, double& out) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* p = s.data();
+    const char* const end = p + s.size();
+    const bool negative = p < end && *p == '-';
+    if (negative)
+        ++p;
+    // The digits are gathered before they are counted: more than 19 of them may wrap the
+    // integer, and such a number is then refused below.
+    uint64_t mantissa = 0;
+    const char* const whole = p;
+    while (p < end && static_cast<unsigned>(*p - '0') < 10)
+        mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+    size_t digits = static_cast<size_t>(p - whole), fraction = 0;
+    if (p < end && *p == '.') {
+        const char* const first = ++p;
+        while (p < end && static_cast<unsigned>(*p - '0') < 10)
+            mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+        fraction = static_cast<size_t>(p - first);
+        digits += fraction;
+    }
+    if (p != end || digits == 0 || digits > 19 || fraction > 22 ||
+        mantissa > (uint64_t{1} << 53))
+        return false;
+    double v = static_cast<double>(mantissa);
+    if (fraction > 0)
+        v /= kPowers[fraction];
+    out = negative ? -v : v;
+    return true;
+}
+
 bool parseReal(std::string_view s, double& out) {
     s = trim(s);
     if (!s.empty() && s[0] == '+')
         s.remove_prefix(1);
     if (s.empty())
         return false;
+    if (parsePlainDecimal(s, out))
+        return true;
     const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     if (ec != std::errc() || !std::isfinite(out))
         return false;
