@@ -150,6 +150,21 @@ std::vector<TextRun> decodeSingleLineText(std::string_view s) {
         }
         if (s[i] == '\\' && takeUnicodeEscape(s, i, runs.back().text))
             continue;
+        // Caret notation of control characters: "^I" a tab, "^J" and "^M" line ends (a
+        // single-line text stays on its line: a blank), "^ " a caret.
+        if (s[i] == '^' && i + 1 < s.size()) {
+            const char n = s[i + 1];
+            if (n == 'I' || n == 'J' || n == 'M' || n == ' ') {
+                runs.back().text += n == 'I' ? "    " : n == ' ' ? "^" : " ";
+                i += 2;
+                continue;
+            }
+        }
+        if (s[i] == '\t') {
+            runs.back().text += "    ";
+            ++i;
+            continue;
+        }
         runs.back().text += s[i++];
     }
     if (runs.size() > 1 && runs.back().text.empty())

@@ -34,7 +34,8 @@ struct TextLine {
 };
 
 // A single-line text: "%%c" → Ø, "%%d" → °, "%%p" → ±, "%%%" → %, "%%nnn" → character nnn,
-// "%%u"/"%%o" toggle underline/overline, "\U+XXXX" → that character.
+// "%%u"/"%%o" toggle underline/overline, "\U+XXXX" → that character; tabs ("\t", "^I")
+// become four blanks, "^J"/"^M" a blank and "^ " a caret.
 std::vector<TextRun> decodeSingleLineText(std::string_view text);
 
 // A multi-line text split into lines of runs. Codes the renderer cannot show (tab stops,
