@@ -196,8 +196,8 @@ bool FramePainter::resolve(const Entity& e, const Placement& pl, ResolvedStyle& 
         resolveLook(e.colour, e.linetype, e.lineWeight, e.linetypeScale, layer, pl, st);
     } else {
         // In model space the look depends on the entity's own values and its layer only, and
-        // most entities share theirs with many others.
-        // A few looks are kept, chosen by the layer, colour and weight.
+        // most entities share theirs with many others: a few looks are kept, chosen by the
+        // layer, colour and weight.
         const auto key = reinterpret_cast<uintptr_t>(layer) / alignof(Layer) ^
                          static_cast<uintptr_t>(e.colour) * 31 ^
                          static_cast<uintptr_t>(e.lineWeight + 8) * 131;
