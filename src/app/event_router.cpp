@@ -7,6 +7,7 @@
 #include "engine/commands/command_names.h"
 #include "engine/text_case.h"
 #include "model/table_writer.h"
+#include "topology/feed_tools.h"
 
 namespace dvp::app {
 
@@ -14,8 +15,6 @@ namespace {
 // Virtual-key codes of the two letters whose sequence types Enter.
 constexpr int kKeyP = 'P';
 constexpr int kKeyR = 'R';
-// Above this many selected entities the feed-symbol test of Delete is skipped.
-constexpr size_t kFeedGuardLimit = 20;
 } // namespace
 
 EventRouter::EventRouter(Cad& cad, ProgramState& state, Interaction& ui, RouterHost& host)
@@ -109,10 +108,8 @@ void EventRouter::onEngineEvent(const EngineEvent& e) {
     case EventType::SelectionChanged:
         m_selectionChangedFlag = true;
         // The engine reports the picked entity before the click selects it; a feed symbol that
-        // has become the only selected entity is taken here. Nothing is reset, so the point
-        // survives until the erase command that follows has ended.
-        if (m_cad.cadSelectedCount() == 1 && isFeedSymbol(m_cad.cadSelectedEntity(0)))
-            m_state.selectedFeedPoint = m_cad.cadInsertPoint(m_cad.cadSelectedEntity(0));
+        // has become the only selected entity is taken here.
+        noteOnlySelectedFeed(m_cad, m_state);
         m_host.selectionChanged();
         break;
     case EventType::Repaint:
@@ -159,13 +156,6 @@ void EventRouter::mouseUp(const EngineEvent& e) {
     forward(e);
 }
 
-bool EventRouter::deleteRefused() const {
-    const size_t n = m_cad.cadSelectedCount();
-    if (n < 2 || n >= kFeedGuardLimit)
-        return false;
-    const auto& items = m_cad.selection().items();
-    return std::any_of(items.begin(), items.end(), [&](EntityId id) { return isFeedSymbol(id); });
-}
 
 void EventRouter::keyDown(const EngineEvent& e) {
     m_consumed = false;
@@ -175,11 +165,8 @@ void EventRouter::keyDown(const EngineEvent& e) {
     // the engine took the key.
     switch (e.key) {
     case key::Delete:
-        if (deleteRefused()) {
-            m_ui.message(kFeedDeleteMessage);
-            m_cad.cadCancelCommand();
-            m_consumed = true;
-        }
+        // Several entities with a feed symbol among them: refused with a message.
+        m_consumed = refuseFeedDeletion(m_cad, m_ui);
         break;
     case kKeyR:
         if (previous == kKeyP) {
@@ -204,16 +191,8 @@ void EventRouter::commandPoint(const EngineEvent& e) {
     forward(e);
 }
 
-bool EventRouter::isFeedSymbol(EntityId e) const {
-    return m_cad.cadEntityType(e) == cadtype::Insert &&
-           endsWithIgnoreCase(m_cad.cadBlockName(m_cad.cadBlockId(e)), "Besleme");
-}
-
 void EventRouter::entityPicked(const EngineEvent& e) {
-    m_state.selectedFeedPoint = {kNoFeedPoint, kNoFeedPoint};
-    if (isFeedSymbol(e.entity) && m_cad.cadSelectedCount() == 1 &&
-        m_cad.cadSelectedEntity(0) == e.entity)
-        m_state.selectedFeedPoint = m_cad.cadInsertPoint(e.entity);
+    notePickedFeed(m_cad, m_state, e.entity);
 }
 
 bool EventRouter::runPendingAction(PointActionTrigger trigger, Point p) {

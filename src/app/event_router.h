@@ -71,11 +71,6 @@ public:
     bool selectionChangedFlag() const { return m_selectionChangedFlag; }
     void clearSelectionChangedFlag() { m_selectionChangedFlag = false; }
 
-    // The Delete guard's message.
-    static constexpr const char* kFeedDeleteMessage =
-        "Birden fazla nesne seçili iken buat veya besleme sembolü silemezsiniz.Silme işlemi "
-        "iptal edilecektir.Tek buat veya besleme seçerek tekrar deneyiniz.";
-
 private:
     void mouseMove(const EngineEvent& e);
     void mouseDown(const EngineEvent& e);
@@ -84,8 +79,6 @@ private:
     void commandPoint(const EngineEvent& e);
     void entityPicked(const EngineEvent& e);
     bool runPendingAction(PointActionTrigger trigger, Point p);
-    bool deleteRefused() const;
-    bool isFeedSymbol(EntityId e) const;
     void forward(const EngineEvent& e);
 
     Cad& m_cad;

@@ -54,6 +54,15 @@ bool refuseFeedDeletion(Cad& cad, Interaction& ui) {
     return false;
 }
 
+void noteOnlySelectedFeed(const Cad& cad, ProgramState& state) {
+    const auto& items = cad.selection().items();
+    if (items.size() != 1)
+        return;
+    const TraceView view(cad.drawing(), TraceScope::WholeDrawing);
+    if (view.isFeed(items.front()))
+        state.selectedFeedPoint = view.insertPoint(items.front());
+}
+
 void notePickedFeed(const Cad& cad, ProgramState& state, EntityId picked) {
     state.selectedFeedPoint = {kNoFeedPoint, kNoFeedPoint};
     const TraceView view(cad.drawing(), TraceScope::WholeDrawing);

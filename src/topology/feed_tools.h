@@ -43,5 +43,9 @@ bool refuseFeedDeletion(Cad& cad, Interaction& ui);
 // On the entity-picked event: the insertion point of the single selected feed symbol, kept
 // so that the lines around it are taken care of when it is erased; reset otherwise.
 void notePickedFeed(const Cad& cad, ProgramState& state, EntityId picked);
+// On the selection-changed event: a feed symbol that has become the only selected entity
+// has its point kept the same way. Nothing is reset, so the point survives until the erase
+// command that follows has ended.
+void noteOnlySelectedFeed(const Cad& cad, ProgramState& state);
 
 }  // namespace dvp

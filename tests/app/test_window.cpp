@@ -10,6 +10,7 @@
 #include "app/status_panel.h"
 #include "app/tool_toggles.h"
 #include "engine/commands/command_processor.h"
+#include "topology/feed_tools.h"
 #include "window_fixture.h"
 
 namespace dvp::app::testing {
@@ -57,7 +58,7 @@ TEST_F(WindowTest, DeleteRefusesSeveralEntitiesWithAFeedSymbol) {
         if (c.erased)
             EXPECT_TRUE(messages.empty()) << c.what;
         else
-            EXPECT_EQ(messages, std::vector<std::string>{EventRouter::kFeedDeleteMessage})
+            EXPECT_EQ(messages, std::vector<std::string>{kDeleteFeedsMessage})
                 << c.what;
     }
 }

@@ -224,6 +224,20 @@ TEST(FeedTools, DeletionGuardAndPickedFeed) {
     for (int i = 0; i < 18; ++i)
         f.cad().cadSelectEntity(f.line({{0, 100.0 + i}, {10, 100.0 + i}}));
     EXPECT_FALSE(refuseFeedDeletion(f.cad(), ui));  // 20 selected: the engine's own rules
+
+    // A feed that becomes the only selected entity has its point kept; other selections
+    // leave the kept point alone until the erase command has ended.
+    f.cad().cadUnselectAll();
+    f.cad().cadSelectEntity(line);
+    noteOnlySelectedFeed(f.cad(), state);
+    EXPECT_EQ(state.selectedFeedPoint, (Point{kNoFeedPoint, kNoFeedPoint}));
+    f.cad().cadUnselectAll();
+    f.cad().cadSelectEntity(feed);
+    noteOnlySelectedFeed(f.cad(), state);
+    EXPECT_EQ(state.selectedFeedPoint, (Point{0, 0}));
+    f.cad().cadUnselectAll();
+    noteOnlySelectedFeed(f.cad(), state);
+    EXPECT_EQ(state.selectedFeedPoint, (Point{0, 0}));
 }
 
 TEST(SectionTool, BlockAndTextByLayer) {
