@@ -11,14 +11,12 @@
 
 namespace dvp {
 
-template <class T>
-class LargeBlockAllocator {
+template <class T> class LargeBlockAllocator {
 public:
     using value_type = T;
 
     LargeBlockAllocator() = default;
-    template <class U>
-    LargeBlockAllocator(const LargeBlockAllocator<U>&) {}
+    template <class U> LargeBlockAllocator(const LargeBlockAllocator<U>&) {}
 
     T* allocate(size_t n) {
         if (n > static_cast<size_t>(-1) / sizeof(T))
@@ -26,7 +24,8 @@ public:
         const size_t bytes = n * sizeof(T);
         if (bytes < kMappedFrom)
             return static_cast<T*>(::operator new(bytes));
-        void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* p =
+            ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p == MAP_FAILED)
             throw std::bad_alloc();
         ::madvise(p, bytes, MADV_HUGEPAGE); // advice only: without huge pages it still works

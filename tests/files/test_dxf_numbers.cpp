@@ -31,11 +31,27 @@ double read(std::string_view text, bool& ok) {
 }
 
 TEST(DxfNumbers, PlainDecimalsReadExactlyAsTheGeneralParserReadsThem) {
-    const std::vector<std::string> table = {
-        "0", "-0", "-0.0", "1", "12.5", "-12.3450", "0.1", "0.3", "5.", ".5", "-.25",
-        "9007199254740992", "9007199254740993", "123456789012345678", "1234567890123456789",
-        "12345678901234567890", "0.0000000000000000000001", "0.00000000000000000000001",
-        "3.14159265358979", "00012.000", "2501.123456789012"};
+    const std::vector<std::string> table = {"0",
+                                            "-0",
+                                            "-0.0",
+                                            "1",
+                                            "12.5",
+                                            "-12.3450",
+                                            "0.1",
+                                            "0.3",
+                                            "5.",
+                                            ".5",
+                                            "-.25",
+                                            "9007199254740992",
+                                            "9007199254740993",
+                                            "123456789012345678",
+                                            "1234567890123456789",
+                                            "12345678901234567890",
+                                            "0.0000000000000000000001",
+                                            "0.00000000000000000000001",
+                                            "3.14159265358979",
+                                            "00012.000",
+                                            "2501.123456789012"};
     for (const std::string& s : table) {
         bool ok = false;
         const double v = read(s, ok);
@@ -69,10 +85,10 @@ TEST(DxfNumbers, OtherFormsAreStillRead) {
         double value;
     };
     const Case cases[] = {
-        {"1.5e3", true, 1500},      {"-2.5E-2", true, -0.025}, {"+7.25", true, 7.25},
-        {"  42.0 \r", true, 42},    {"3.0abc", true, 3},       {"", false, 0},
-        {"-", false, 0},            {".", false, 0},           {"abc", false, 0},
-        {"1e999", false, 0},        {"nan", false, 0},
+        {"1.5e3", true, 1500},   {"-2.5E-2", true, -0.025}, {"+7.25", true, 7.25},
+        {"  42.0 \r", true, 42}, {"3.0abc", true, 3},       {"", false, 0},
+        {"-", false, 0},         {".", false, 0},           {"abc", false, 0},
+        {"1e999", false, 0},     {"nan", false, 0},
     };
     for (const Case& c : cases) {
         bool ok = !c.ok;

@@ -112,14 +112,28 @@ private:
     PreviewShape m_shape;
 };
 
-// Rotate: a base point, then an angle, or a reference angle and the new angle.
-class RotateCommand : public SelectingCommand {
+// Rotate and scale share one dialogue: a base point, then a value (an angle, a factor), or
+// "R", a reference value and the new value. A value may also be shown by a point, measured
+// from the base point.
+struct ReferenceTransform {
+    Str valuePrompt, referencePrompt, newValuePrompt;
+    Expect expect;
+    double initialReference; // what a plain value is measured against
+    double (*fromPoint)(Point base, Point p);
+    bool (*accepts)(double value);
+    Affine (*transform)(Point base, double value, double reference);
+};
+
+class ReferenceTransformCommand : public SelectingCommand {
 public:
+    explicit ReferenceTransformCommand(const ReferenceTransform& kind)
+        : m_kind(kind), m_reference(kind.initialReference) {}
+
     void point(CommandContext& c, Point p) override {
         if (!m_base) {
             m_base = p;
             c.reportPoint(2, p);
-            askAngle(c);
+            askValue(c);
             return;
         }
         if (p == *m_base) {
@@ -127,36 +141,37 @@ public:
             return;
         }
         c.reportPoint(1, p);
-        value(c, angleOf(*m_base, p));
+        value(c, m_kind.fromPoint(*m_base, p));
     }
 
-    void value(CommandContext& c, double a) override {
-        if (!m_base) {
+    void value(CommandContext& c, double v) override {
+        if (!m_base || !m_kind.accepts(v)) {
             invalid(c);
             return;
         }
         if (m_step == Step::Reference) {
-            m_reference = a;
-            m_step = Step::NewAngle;
-            c.ask(makePrompt(c, Str::NewAngle, Expect::Angle, m_base));
+            m_reference = v;
+            m_step = Step::NewValue;
+            c.ask(makePrompt(c, m_kind.newValuePrompt, m_kind.expect, m_base));
             return;
         }
-        transformAll(c, m_ids, rotationAbout(*m_base, a - m_reference));
+        transformAll(c, m_ids, m_kind.transform(*m_base, v, m_reference));
         c.finish();
     }
 
     void option(CommandContext& c, const std::string& key, std::string_view) override {
-        if (key == "R" && m_base && m_step == Step::Angle) {
+        if (key == "R" && m_base && m_step == Step::Value) {
             m_step = Step::Reference;
-            c.ask(makePrompt(c, Str::ReferenceAngle, Expect::Angle, m_base));
+            c.ask(makePrompt(c, m_kind.referencePrompt, m_kind.expect, m_base));
         } else {
             invalid(c);
         }
     }
 
     void enter(CommandContext& c) override {
+        // Enter at the reference takes the plain measure (angle 0, length 1).
         if (m_step == Step::Reference)
-            value(c, 0);
+            value(c, m_kind.initialReference);
         else
             c.cancel();
     }
@@ -164,7 +179,9 @@ public:
     void preview(CommandContext&, Point cursor, Preview& out) override {
         if (!m_base || cursor == *m_base || m_step == Step::Reference)
             return;
-        m_shape.draw(out, rotationAbout(*m_base, angleOf(*m_base, cursor) - m_reference));
+        const double v = m_kind.fromPoint(*m_base, cursor);
+        if (m_kind.accepts(v))
+            m_shape.draw(out, m_kind.transform(*m_base, v, m_reference));
         out.addSegment(*m_base, cursor);
     }
 
@@ -178,97 +195,38 @@ protected:
     }
 
 private:
-    enum class Step { Angle, Reference, NewAngle };
-    void askAngle(CommandContext& c) {
-        Prompt p = makePrompt(c, Str::RotateAngle, Expect::Angle, m_base);
+    enum class Step { Value, Reference, NewValue };
+    void askValue(CommandContext& c) {
+        Prompt p = makePrompt(c, m_kind.valuePrompt, m_kind.expect, m_base);
         addOption(c, p, Str::OptReference, "R");
         c.ask(std::move(p));
     }
 
-    Step m_step = Step::Angle;
+    const ReferenceTransform& m_kind;
+    Step m_step = Step::Value;
     std::optional<Point> m_base;
-    double m_reference = 0;
+    double m_reference;
     std::vector<EntityId> m_ids;
     PreviewShape m_shape;
 };
 
-// Scale: a base point, then a factor, or a reference length and the new length.
-class ScaleCommand : public SelectingCommand {
-public:
-    void point(CommandContext& c, Point p) override {
-        if (!m_base) {
-            m_base = p;
-            c.reportPoint(2, p);
-            askFactor(c);
-            return;
-        }
-        c.reportPoint(1, p);
-        value(c, distance(*m_base, p));
-    }
+// Rotate: by an angle, or from a reference angle to the new angle.
+const ReferenceTransform kRotate{
+    Str::RotateAngle, Str::ReferenceAngle, Str::NewAngle, Expect::Angle, 0,
+    [](Point base, Point p) { return angleOf(base, p); },
+    [](double) { return true; },
+    [](Point base, double angle, double reference) {
+        return rotationAbout(base, angle - reference);
+    }};
 
-    void value(CommandContext& c, double v) override {
-        if (!m_base || !(v > 0)) {
-            invalid(c);
-            return;
-        }
-        if (m_step == Step::Reference) {
-            m_reference = v;
-            m_step = Step::NewLength;
-            c.ask(makePrompt(c, Str::NewLength, Expect::Distance, m_base));
-            return;
-        }
-        transformAll(c, m_ids, scalingAbout(*m_base, v / m_reference));
-        c.finish();
-    }
-
-    void option(CommandContext& c, const std::string& key, std::string_view) override {
-        if (key == "R" && m_base && m_step == Step::Factor) {
-            m_step = Step::Reference;
-            c.ask(makePrompt(c, Str::ReferenceLength, Expect::Distance, m_base));
-        } else {
-            invalid(c);
-        }
-    }
-
-    void enter(CommandContext& c) override {
-        if (m_step == Step::Reference)
-            value(c, 1);
-        else
-            c.cancel();
-    }
-
-    void preview(CommandContext&, Point cursor, Preview& out) override {
-        if (!m_base || m_step == Step::Reference)
-            return;
-        const double f = distance(*m_base, cursor) / m_reference;
-        if (f > 0)
-            m_shape.draw(out, scalingAbout(*m_base, f));
-        out.addSegment(*m_base, cursor);
-    }
-
-    bool clearsSelection() const override { return true; }
-
-protected:
-    void selected(CommandContext& c) override {
-        m_ids = selectedEntities(c);
-        m_shape.build(c.drawing(), m_ids);
-        c.ask(makePrompt(c, Str::BasePoint, Expect::Point));
-    }
-
-private:
-    enum class Step { Factor, Reference, NewLength };
-    void askFactor(CommandContext& c) {
-        Prompt p = makePrompt(c, Str::ScaleFactor, Expect::Distance, m_base);
-        addOption(c, p, Str::OptReference, "R");
-        c.ask(std::move(p));
-    }
-
-    Step m_step = Step::Factor;
-    std::optional<Point> m_base;
-    double m_reference = 1;
-    std::vector<EntityId> m_ids;
-    PreviewShape m_shape;
-};
+// Scale: by a factor, or from a reference length to the new length.
+const ReferenceTransform kScale{
+    Str::ScaleFactor, Str::ReferenceLength, Str::NewLength, Expect::Distance, 1,
+    [](Point base, Point p) { return distance(base, p); },
+    [](double v) { return v > 0; },
+    [](Point base, double length, double reference) {
+        return scalingAbout(base, length / reference);
+    }};
 
 // Mirror: two points of the mirror line, then whether the source is erased. Erasing mirrors the
 // entities in place (they keep their handles); keeping adds mirrored copies.
@@ -456,8 +414,10 @@ void registerModifyCommands(CommandRegistry& r) {
     r.add(cmd::Move, Str::NameMove, [] { return std::make_unique<MoveCopyCommand>(false); }, {"M"});
     r.add(cmd::Copy, Str::NameCopy, [] { return std::make_unique<MoveCopyCommand>(true); },
           {"CO", "CP"});
-    r.add(cmd::Rotate, Str::NameRotate, [] { return std::make_unique<RotateCommand>(); }, {"RO"});
-    r.add(cmd::Scale, Str::NameScale, [] { return std::make_unique<ScaleCommand>(); }, {"SC"});
+    r.add(cmd::Rotate, Str::NameRotate,
+          [] { return std::make_unique<ReferenceTransformCommand>(kRotate); }, {"RO"});
+    r.add(cmd::Scale, Str::NameScale,
+          [] { return std::make_unique<ReferenceTransformCommand>(kScale); }, {"SC"});
     r.add(cmd::Mirror, Str::NameMirror, [] { return std::make_unique<MirrorCommand>(); }, {"MI"});
     r.add(cmd::Erase, Str::NameErase, [] { return std::make_unique<EraseCommand>(); }, {"E"});
 }
