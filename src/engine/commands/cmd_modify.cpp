@@ -49,10 +49,32 @@ void copyAll(CommandContext& c, const std::vector<EntityId>& ids, const Affine& 
     }
 }
 
-// Move and copy: a base point, then one destination (move) or several (copy).
-class MoveCopyCommand : public SelectingCommand {
+// The commands that move a selection about: the selected entities and their outline for
+// the preview are taken once, then the command's first point is asked.
+class ShapedSelectionCommand : public SelectingCommand {
 public:
-    explicit MoveCopyCommand(bool copy) : m_copy(copy) {}
+    explicit ShapedSelectionCommand(Str firstPrompt) : m_firstPrompt(firstPrompt) {}
+
+    bool clearsSelection() const override { return true; }
+
+protected:
+    void selected(CommandContext& c) override {
+        m_ids = selectedEntities(c);
+        m_shape.build(c.drawing(), m_ids);
+        c.ask(makePrompt(c, m_firstPrompt, Expect::Point));
+    }
+
+    std::vector<EntityId> m_ids;
+    PreviewShape m_shape;
+
+private:
+    Str m_firstPrompt;
+};
+
+// Move and copy: a base point, then one destination (move) or several (copy).
+class MoveCopyCommand : public ShapedSelectionCommand {
+public:
+    explicit MoveCopyCommand(bool copy) : ShapedSelectionCommand(Str::BasePoint), m_copy(copy) {}
 
     void point(CommandContext& c, Point p) override {
         if (!m_base) {
@@ -81,15 +103,6 @@ public:
         out.addSegment(*m_base, cursor);
     }
 
-    bool clearsSelection() const override { return true; }
-
-protected:
-    void selected(CommandContext& c) override {
-        m_ids = selectedEntities(c);
-        m_shape.build(c.drawing(), m_ids);
-        c.ask(makePrompt(c, Str::BasePoint, Expect::Point));
-    }
-
 private:
     void apply(CommandContext& c, Vec by) {
         if (m_copy)
@@ -108,8 +121,6 @@ private:
     bool m_copy;
     bool m_copied = false;
     std::optional<Point> m_base;
-    std::vector<EntityId> m_ids;
-    PreviewShape m_shape;
 };
 
 // Rotate and scale share one dialogue: a base point, then a value (an angle, a factor), or
@@ -124,10 +135,11 @@ struct ReferenceTransform {
     Affine (*transform)(Point base, double value, double reference);
 };
 
-class ReferenceTransformCommand : public SelectingCommand {
+class ReferenceTransformCommand : public ShapedSelectionCommand {
 public:
     explicit ReferenceTransformCommand(const ReferenceTransform& kind)
-        : m_kind(kind), m_reference(kind.initialReference) {}
+        : ShapedSelectionCommand(Str::BasePoint), m_kind(kind),
+          m_reference(kind.initialReference) {}
 
     void point(CommandContext& c, Point p) override {
         if (!m_base) {
@@ -185,15 +197,6 @@ public:
         out.addSegment(*m_base, cursor);
     }
 
-    bool clearsSelection() const override { return true; }
-
-protected:
-    void selected(CommandContext& c) override {
-        m_ids = selectedEntities(c);
-        m_shape.build(c.drawing(), m_ids);
-        c.ask(makePrompt(c, Str::BasePoint, Expect::Point));
-    }
-
 private:
     enum class Step { Value, Reference, NewValue };
     void askValue(CommandContext& c) {
@@ -206,8 +209,6 @@ private:
     Step m_step = Step::Value;
     std::optional<Point> m_base;
     double m_reference;
-    std::vector<EntityId> m_ids;
-    PreviewShape m_shape;
 };
 
 // Rotate: by an angle, or from a reference angle to the new angle.
@@ -230,8 +231,10 @@ const ReferenceTransform kScale{
 
 // Mirror: two points of the mirror line, then whether the source is erased. Erasing mirrors the
 // entities in place (they keep their handles); keeping adds mirrored copies.
-class MirrorCommand : public SelectingCommand {
+class MirrorCommand : public ShapedSelectionCommand {
 public:
+    MirrorCommand() : ShapedSelectionCommand(Str::MirrorFirst) {}
+
     void point(CommandContext& c, Point p) override {
         if (!m_first) {
             m_first = p;
@@ -273,15 +276,6 @@ public:
         out.addSegment(*m_first, cursor);
     }
 
-    bool clearsSelection() const override { return true; }
-
-protected:
-    void selected(CommandContext& c) override {
-        m_ids = selectedEntities(c);
-        m_shape.build(c.drawing(), m_ids);
-        c.ask(makePrompt(c, Str::MirrorFirst, Expect::Point));
-    }
-
 private:
     void apply(CommandContext& c, bool eraseSource) {
         const Affine xf = mirrorAcross(*m_first, *m_second);
@@ -293,8 +287,6 @@ private:
     }
 
     std::optional<Point> m_first, m_second;
-    std::vector<EntityId> m_ids;
-    PreviewShape m_shape;
 };
 
 class EraseCommand : public SelectingCommand {
