@@ -21,14 +21,14 @@ std::string_view trim(std::string_view s) {
 }
 
 // Plain decimals ("-12.3450"), nearly every number of a DXF file, without the general
-// parser: up to 19 digits are gathered as an integer, and while that integer and the power
-// of ten are both exact doubles (at most 2^53 and 10^22), one multiplication or division
-// rounds correctly, giving the very value the general parser gives. False for anything
-// else (exponents, long mantissas, trailing text), which the general parser then takes.
+// parser: up to 19 digits are gathered as an integer, and while that integer is an exact
+// double (at most 2^53) the division by the power of ten (exact up to 10^22) rounds
+// correctly, giving the very value the general parser gives. False for anything else
+// (exponents, long mantissas, trailing text), which the general parser then takes.
 bool parsePlainDecimal(std::string_view s, double& out) {
-    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
+                                         1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
+                                         1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
     const char* p = s.data();
     const char* const end = p + s.size();
     const bool negative = p < end && *p == '-';
@@ -48,8 +48,7 @@ bool parsePlainDecimal(std::string_view s, double& out) {
         fraction = static_cast<size_t>(p - first);
         digits += fraction;
     }
-    if (p != end || digits == 0 || digits > 19 || fraction > 22 ||
-        mantissa > (uint64_t{1} << 53))
+    if (p != end || digits == 0 || digits > 19 || mantissa > (uint64_t{1} << 53))
         return false;
     double v = static_cast<double>(mantissa);
     if (fraction > 0)
