@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/form.h"
 #include "engine/geometry.h"
 
 namespace dvp {
@@ -42,6 +43,13 @@ public:
     virtual void setStatus(const std::string& text) = 0;
     // Progress of a long operation; lets pending window messages run.
     virtual void progress(const std::string& text, int percent) = 0;
+    // Shows a form. A modal form returns when it is closed; a modeless one (a tool window such
+    // as the count list) stays open beside the drawing and the call returns at once. With
+    // nobody to fill it in, the form is closed as by Esc.
+    virtual void runForm(Form& form) {
+        form.setInteraction(this);
+        form.cancel();
+    }
 };
 
 }  // namespace dvp
