@@ -1,0 +1,34 @@
+// What the calculation forms share: reading a number typed with the decimal comma from a
+// field, refusing zero and negative values with a message and putting back the last value
+// the field was accepted with.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "engine/form.h"
+
+namespace dvp {
+
+// Shown when a length, area, count, section or power factor is zero, negative or not a
+// number; the field then gets its previous value back.
+std::string positiveValueMessage(const std::string& caption);
+
+class CalcForm : public Form {
+public:
+    using Form::Form;
+
+protected:
+    // The field's number when it is a positive finite number (either decimal separator);
+    // otherwise the message above (when the form is shown) and the field's last accepted text
+    // is put back. `caption` names the field in the message.
+    std::optional<double> positiveField(const std::string& name, const std::string& caption);
+    // Remembers the field's present text as accepted (done for defaults and valid entries).
+    void acceptField(const std::string& name);
+
+private:
+    std::map<std::string, std::string> m_accepted;
+};
+
+}  // namespace dvp
