@@ -139,7 +139,8 @@ CountResult linyesay(Cad& cad, EntityId board, Interaction& ui, const CountOptio
     if (!options.silent)
         result.list = countListLines(result.circuits);
     result.total = total;
-    cad.cadSetEntityTag(board, static_cast<int32_t>(total));
+    if (options.storeTotal)
+        cad.cadSetEntityTag(board, static_cast<int32_t>(total));
     result.outcome = CountResult::Outcome::Listed;
     return result;
 }

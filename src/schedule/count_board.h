@@ -22,6 +22,9 @@ struct CountedCircuit {
 struct CountOptions {
     // Fill the circuit table and store the total without building the list.
     bool silent = false;
+    // Store the total on the board as its integer tag (the count and the variant 1
+    // schedule do; the other schedules and the board powers of other tools do not).
+    bool storeTotal = true;
     CircuitWalkOptions walk;
 };
 
@@ -34,7 +37,7 @@ struct CountResult {
     // One entry per listed circuit, in list order (a circuit whose label names k boards
     // has k entries); as far as it was filled when the count stopped.
     std::vector<CountedCircuit> circuits;
-    int64_t total = 0;              // W, stored on the board
+    int64_t total = 0;              // W, stored on the board unless told not to
     std::vector<std::string> list;  // the list window's lines (not filled when silent)
 };
 

@@ -334,6 +334,8 @@ void CircuitWalker::followRiserLabel(EntityId feed, const std::string& label, Ci
     addPower(t, power);
     if (reports) {
         t.label = riser.fed;
+        // The riser feeds the board it names: its demand value is that board's.
+        t.demand = m_view.firstAttributeTag(board);
         if (t.kind == kRiser3F)
             t.threePhase = true;
     }

@@ -21,9 +21,8 @@ void ScheduleSettings::setValue(size_t position, int value) {
         *fields[position] = value;
 }
 
-std::optional<ScheduleSettings> parseScheduleSettings(std::string_view text,
-                                                      const ScheduleSettings& start,
-                                                      ScheduleSettingLines* lines) {
+ScheduleSettings parseScheduleSettings(std::string_view text, const ScheduleSettings& start,
+                                       ScheduleSettingLines* lines, std::vector<size_t>* refused) {
     ScheduleSettings s = start;
     ScheduleSettingLines read;
     size_t position = 0;
@@ -43,15 +42,28 @@ std::optional<ScheduleSettings> parseScheduleSettings(std::string_view text,
         read.values.emplace_back(value);
         if (position < kScheduleSettingNames.size()) {
             const double v = roundHalfEven(parseLeadingNumber(value));
-            if (v < 0 || v > 255)
-                return std::nullopt;
-            s.setValue(position, static_cast<int>(v));
+            if (v < 0 || v > 255) {
+                if (refused)
+                    refused->push_back(position);
+            } else {
+                s.setValue(position, static_cast<int>(v));
+            }
         }
         ++position;
     }
+    if (s.demandMethod < 1 || s.demandMethod > 3)
+        s.demandMethod = 2;
     if (lines)
         *lines = std::move(read);
     return s;
+}
+
+bool scheduleSettingsValid(const ScheduleSettings& settings) {
+    const auto values = settings.values();
+    for (size_t i = 0; i + 1 < values.size(); ++i)
+        if (values[i] < 0 || values[i] > 255)
+            return false;
+    return settings.demandMethod >= 1 && settings.demandMethod <= 3;
 }
 
 std::string formatScheduleSettings(const ScheduleSettings& settings) {
@@ -65,28 +77,35 @@ std::string formatScheduleSettings(const ScheduleSettings& settings) {
 ScheduleSettings ayaroku(const DataPaths& paths, const ScheduleSettings& current,
                          std::string* problem) {
     std::string why;
+    ScheduleSettings result = current;
     if (const auto path = paths.writableFile(kScheduleSettingsFile, why)) {
         std::ifstream in(*path, std::ios::binary);
         if (in) {
             std::ostringstream s;
             s << in.rdbuf();
-            if (auto settings = parseScheduleSettings(s.str(), current))
-                return *settings;
+            std::vector<size_t> refused;
+            result = parseScheduleSettings(s.str(), current, nullptr, &refused);
+            if (refused.empty())
+                return result;
             why = "Ayar dosyasında 0 ile 255 arasında olmayan bir değer var: " + path->string();
         } else {
             why = "Ayar dosyası okunamadı: " + path->string();
         }
     }
     std::string error;
-    if (!writeScheduleSettings(paths, current, error) && why.empty())
+    if (!writeScheduleSettings(paths, result, error) && why.empty())
         why = error;
     if (problem)
         *problem = why;
-    return current;
+    return result;
 }
 
 bool writeScheduleSettings(const DataPaths& paths, const ScheduleSettings& settings,
                            std::string& error) {
+    if (!scheduleSettingsValid(settings)) {
+        error = "Ayarlar 0 ile 255 arasında tam sayılar olmalıdır.";
+        return false;
+    }
     const auto path = paths.writableFile(kScheduleSettingsFile, error);
     return path && writeFileSafely(path->string(), formatScheduleSettings(settings), error);
 }

@@ -44,23 +44,30 @@ struct ScheduleSettingLines {
 
 // Reads the text of a settings file. The n-th non-empty line sets the n-th setting with the
 // leading number of its value, rounded; lines beyond the seventh are listed but not used,
-// settings without a line keep their value in `start`. Nothing when a value lies outside
-// 0 to 255: the whole file then counts as unreadable.
-std::optional<ScheduleSettings> parseScheduleSettings(std::string_view text,
-                                                      const ScheduleSettings& start = {},
-                                                      ScheduleSettingLines* lines = nullptr);
+// settings without a line keep their value in `start`. A rating outside 0 to 255 is refused:
+// that setting keeps its value in `start`, the others are read, and its position (0-based)
+// goes to `refused`. A demand method other than 1, 2 or 3 reads as 2, the default.
+ScheduleSettings parseScheduleSettings(std::string_view text, const ScheduleSettings& start = {},
+                                       ScheduleSettingLines* lines = nullptr,
+                                       std::vector<size_t>* refused = nullptr);
+
+// Whether every value can be written to the file and read back as it is: ratings 0 to 255,
+// method 1 to 3.
+bool scheduleSettingsValid(const ScheduleSettings& settings);
 
 // The text of a settings file: the seven names and values, name, tab, value, CR LF.
 std::string formatScheduleSettings(const ScheduleSettings& settings);
 
 // `ayaroku`: the settings of the user's settings file (copied from the program data folder
-// on first use). When the file cannot be read, or is unreadable, the form's values
-// `current` are used and written as the file, so that it exists next time; `problem` then
-// says why (nothing is shown to the user).
+// on first use). When the file cannot be read, the form's values `current` are used and
+// written as the file, so that it exists next time; a file with refused values is written
+// again with the values read and `current` in their place. `problem` then says why (nothing
+// is shown to the user).
 ScheduleSettings ayaroku(const DataPaths& paths, const ScheduleSettings& current = {},
                          std::string* problem = nullptr);
 
-// Saving the settings form: replaces the user's settings file. False with a Turkish message.
+// Saving the settings form: replaces the user's settings file. False with a Turkish message,
+// also for settings that are not valid (nothing is written then).
 bool writeScheduleSettings(const DataPaths& paths, const ScheduleSettings& settings,
                            std::string& error);
 

@@ -35,7 +35,9 @@ FeedingLine panocikisinibul(Cad& cad, EntityId board, Interaction& ui);
 FeedingLine ucundakinibul(Cad& cad, EntityId line, Point arrival, Interaction& ui);
 
 // The installed power of a board and its demand value, as text (the board totals of the
-// demand rules). By default the board's stored total and the tag of its first attribute.
+// demand rules). By default the board's stored total and the tag of its first attribute;
+// the calculations pass `countedBoardPower` of the demand rules, which counts the board
+// (`panogucu`).
 struct BoardPowerText {
     std::string power;
     std::string demand;

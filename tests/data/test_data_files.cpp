@@ -154,9 +154,8 @@ TEST(LinetypeFileData, DefinesTheLinetypesOfTheElectricalLayers) {
 TEST(SettingsFileData, HoldsTheDefaultsInTheirOrder) {
     const std::string text = readFile(dataDir() / "ayar.ayr");
     ScheduleSettingLines lines;
-    const auto settings = parseScheduleSettings(text, {}, &lines);
-    ASSERT_TRUE(settings);
-    EXPECT_EQ(settings->values(), (std::array<int, 7>{25, 16, 10, 20, 20, 32, 2}));
+    const ScheduleSettings settings = parseScheduleSettings(text, {}, &lines);
+    EXPECT_EQ(settings.values(), (std::array<int, 7>{25, 16, 10, 20, 20, 32, 2}));
     EXPECT_EQ(lines.names, (std::vector<std::string>(kScheduleSettingNames.begin(),
                                                      kScheduleSettingNames.end())));
     EXPECT_EQ(text.find("Kolon\t25\r\nPriz\t16\r\n"), 0u);

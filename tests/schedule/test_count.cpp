@@ -183,7 +183,7 @@ TEST(Count, StaircaseAndRiserLabels) {
     const EntityId at = f.board({0, 0}, "AT", 0, 1, "", fixture::kMainBoard);
     const EntityId stair = f.feed({22.5, 80}, fixture::kSend, "M:5=2x60");
     f.lineToSlot(f.onFeed(stair, {22.5, 0}), at, 1, "elkisikhat");
-    const EntityId nt1 = f.board({300, 0}, "NT1");
+    const EntityId nt1 = f.board({300, 0}, "NT1", 0, 1, "70");
     f.cad().cadSetEntityTag(nt1, 1500);
     const EntityId riser = f.feed({17.5, 120}, fixture::kSend, "T:NT1,NT2=NT1");
     f.lineToSlot(f.onFeed(riser, {17.5, 0}), at, 2, "elkkolonhat1F");
@@ -194,6 +194,10 @@ TEST(Count, StaircaseAndRiserLabels) {
                                        "3 nolu linye 1 adet kolon gücü 1500 W", "",
                                        "Toplamda2 adet Priz ve 10 adet Lamba 3600 W"}));
     EXPECT_EQ(c.result.circuits.at(1).totals.label, "NT1,NT2");
+    // The riser takes the demand value of the board its label names; the staircase circuit
+    // before it has none.
+    EXPECT_EQ(c.result.circuits.at(1).totals.demand, "70");
+    EXPECT_EQ(c.result.circuits.at(0).totals.demand, "");
     EXPECT_EQ(f.cad().cadEntityTag(at), 3600);
 }
 

@@ -1,5 +1,5 @@
 // The schedule settings file "ayar.ayr": reading it by line position, refusing values out of
-// range, and making it from the form's values when it is missing or unreadable.
+// range line by line, and making it from the form's values when it is missing or unreadable.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,7 +18,8 @@ TEST(ScheduleSettingsFile, ReadsValuesByLinePosition) {
     struct Case {
         const char* name;
         std::string text;
-        std::optional<std::array<int, 7>> expected;
+        std::array<int, 7> expected;
+        std::vector<size_t> refused = {};
     };
     const Case cases[] = {
         {"defaults",
@@ -33,16 +34,24 @@ TEST(ScheduleSettingsFile, ReadsValuesByLinePosition) {
          std::array{40, 16, 0, 20, 20, 32, 2}},
         {"beyond seven", "1\t1\n2\t2\n3\t3\n4\t4\n5\t5\n6\t6\n7\t1\n8\t999\n",
          std::array{1, 2, 3, 4, 5, 6, 1}},
-        {"out of range", "Kolon\t25\nPriz\t256\n", std::nullopt},
-        {"negative", "Kolon\t-1\n", std::nullopt},
+        // A rating out of range keeps its default; the lines after it are still read.
+        {"out of range", "Kolon\t25\nPriz\t256\nIşık\t6\n", std::array{25, 16, 6, 20, 20, 32, 2},
+         {1}},
+        {"negative", "Kolon\t-1\nPriz\t10\n", std::array{25, 10, 10, 20, 20, 32, 2}, {0}},
+        {"255 is the largest", "Kolon\t255\n", std::array{255, 16, 10, 20, 20, 32, 2}},
+        // A demand method other than 1 to 3 is the default method 2.
+        {"method 7", "1\t1\n2\t2\n3\t3\n4\t4\n5\t5\n6\t6\n7\t7\n",
+         std::array{1, 2, 3, 4, 5, 6, 2}},
+        {"method 0", "1\t1\n2\t2\n3\t3\n4\t4\n5\t5\n6\t6\n7\t0\n",
+         std::array{1, 2, 3, 4, 5, 6, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScheduleSettingLines lines;
-        const auto s = parseScheduleSettings(c.text, {}, &lines);
-        ASSERT_EQ(s.has_value(), c.expected.has_value());
-        if (s)
-            EXPECT_EQ(s->values(), *c.expected);
+        std::vector<size_t> refused;
+        const ScheduleSettings s = parseScheduleSettings(c.text, {}, &lines, &refused);
+        EXPECT_EQ(s.values(), c.expected);
+        EXPECT_EQ(refused, c.refused);
     }
     ScheduleSettingLines lines;
     parseScheduleSettings("Kolon\t25\r\n\r\nIşık\t10 A\r\n", {}, &lines);
@@ -71,19 +80,30 @@ protected:
 };
 
 // Without a file the form's values are used and the file is made with seven lines; a file
-// with a value out of range is replaced the same way; a good file is read.
+// with a value out of range is written again with that value from the form and the others as
+// read; a good file is read.
 TEST_F(ScheduleSettingsFolders, MissingOrUnreadableFileIsMadeFromTheFormValues) {
     std::string problem;
     EXPECT_EQ(ayaroku(paths(), {}, &problem), ScheduleSettings{});
     EXPECT_EQ(userFile(), "Kolon\t25\r\nPriz\t16\r\nIşık\t10\r\nÖzel\t20\r\nMotor\t20\r\n"
                           "Ana Kolon\t32\r\nhesap tipi\t2\r\n");
 
-    std::ofstream(m_root / "user" / "ayar.ayr", std::ios::binary) << "Kolon\t300\r\n";
+    std::ofstream(m_root / "user" / "ayar.ayr", std::ios::binary) << "Kolon\t300\r\nPriz\t13\r\n";
     ScheduleSettings form;
     form.lightingFuse = 6;
-    EXPECT_EQ(ayaroku(paths(), form, &problem), form);
+    ScheduleSettings expected = form;
+    expected.socketFuse = 13;
+    EXPECT_EQ(ayaroku(paths(), form, &problem), expected);
     EXPECT_FALSE(problem.empty());
-    EXPECT_EQ(parseScheduleSettings(userFile()), form);
+    EXPECT_EQ(parseScheduleSettings(userFile()), expected);
+
+    // Settings that could not be read back are never written.
+    ScheduleSettings bad;
+    bad.mainFuse = 300;
+    std::string error;
+    EXPECT_FALSE(writeScheduleSettings(paths(), bad, error));
+    EXPECT_EQ(error, "Ayarlar 0 ile 255 arasında tam sayılar olmalıdır.");
+    EXPECT_EQ(parseScheduleSettings(userFile()), expected);
 
     std::ofstream(m_root / "user" / "ayar.ayr", std::ios::binary) << "Kolon\t40\r\nPriz\t20\r\n";
     const ScheduleSettings read = ayaroku(paths());
