@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/interaction.h"
+#include "engine/text_case.h"
 #include "model/numbers.h"
 
 namespace dvp {
@@ -12,15 +13,33 @@ std::string positiveValueMessage(const std::string& caption) {
     return caption + " için sıfırdan büyük bir sayı giriniz. Önceki değer geri alındı.";
 }
 
+std::string nonNegativeValueMessage(const std::string& caption) {
+    return caption + " için sıfır ya da daha büyük bir sayı giriniz. Önceki değer geri alındı.";
+}
+
 std::optional<double> CalcForm::positiveField(const std::string& name,
                                               const std::string& caption) {
+    return numberField(name, caption, false);
+}
+
+std::optional<double> CalcForm::nonNegativeField(const std::string& name,
+                                                 const std::string& caption) {
+    return numberField(name, caption, true);
+}
+
+std::optional<double> CalcForm::numberField(const std::string& name, const std::string& caption,
+                                            bool zeroAllowed) {
     const std::string typed = text(name);
-    if (const auto v = parseDialogNumber(typed); v && *v > 0 && std::isfinite(*v)) {
+    auto v = parseDialogNumber(typed);
+    if (!v && zeroAllowed && trimBlanks(typed).empty())
+        v = 0.0;
+    if (v && std::isfinite(*v) && (*v > 0 || (zeroAllowed && *v == 0))) {
         m_accepted[name] = typed;
         return v;
     }
     if (hasInteraction())
-        ui().message(positiveValueMessage(caption), "Devreplan", Buttons::Ok, Icon::Warning);
+        ui().message(zeroAllowed ? nonNegativeValueMessage(caption) : positiveValueMessage(caption),
+                     "Devreplan", Buttons::Ok, Icon::Warning);
     const auto it = m_accepted.find(name);
     if (it != m_accepted.end())
         setText(name, it->second);
