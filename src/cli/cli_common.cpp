@@ -42,13 +42,12 @@ int loadDrawing(Cad& cad, DrawingFiles& files, const std::string& path) {
         return kExitUsage;
     }
     if (endsWithIgnoreCase(path, ".dvp")) {
-        // The way the program opens its drawings: a restored copy in a temporary file.
+        // The way the program opens its drawings: only a program file, read in place.
         std::string error;
-        bool ok = false;
-        auto copy = TempFile::create(".dxf", error);
-        if (copy && restoreProgramFileCopy(path, copy->path(), error)) {
+        bool ok = checkProgramFile(path, error);
+        if (ok) {
             cad.CadSetFileFilter(0);
-            ok = cad.cadLoadFile(copy->path());
+            ok = cad.cadLoadFile(path);
             if (!ok)
                 error = cad.lastError();
         }

@@ -66,6 +66,13 @@ bool DrawingFiles::save(const Drawing& d, const std::string& path, std::string& 
         error = "DWG biçiminde yazılamaz (DWG yazıcısı yok); çizim DXF olarak kaydedilebilir.";
         return false;
     }
+    // The save command's working file (safe_file.h) is written as it is: it is already a
+    // fresh file of its own that replaces the target only when it is complete.
+    if (isWorkingFilePath(path)) {
+        if (!writeWholeFile(path, writeDxf(d), error, m_fault))
+            return false;
+        return true;
+    }
     return writeFileSafely(path, writeDxf(d), error, m_fault);
 }
 

@@ -68,10 +68,12 @@ CommandResult saveDrawingAs(FileCommandContext& ctx);  // "Yeni Adla Kaydet"
 CommandResult openDrawing(FileCommandContext& ctx);    // "Aç"
 // Opening a drawing named on the command line.
 CommandResult dsacdvp(FileCommandContext& ctx, const std::string& path);
-// The save core: the engine writes `view`'s drawing to the working file next to `target`
-// ("kat1mx.dvp"), the leading block is rearranged, the file flushed and renamed over the
-// target in one step. On failure the message "<working file> Dosyasına Kaydedilemedi  "
-// and false; the target keeps its previous content.
+// The save core: the engine writes `view`'s drawing to a working file with a unique name
+// next to `target` (safe_file.h), the leading block is rearranged, the file gets the
+// target's permissions and group, is flushed and renamed over the target (the file a link
+// points to) in one step. A read-only target is refused with a message that says so; any
+// other failure shows "<target> Dosyasına Kaydedilemedi  ". False on failure; the target
+// keeps its previous content.
 bool writeProgramFile(Cad& view, const std::string& target, Interaction& ui);
 
 // ---- New drawings, import and export ----

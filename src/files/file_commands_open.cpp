@@ -18,15 +18,12 @@ void applyStandardTextStyle(FileCommandContext& ctx) {
 }
 
 bool loadProgramFile(Cad& cad, const std::string& path, std::string& error) {
-    // The restored copy gets a unique name in the temporary folder and is removed at the
-    // end of this function, whatever happens.
-    auto copy = TempFile::create(".dxf", error);
-    if (!copy)
-        return false;
-    if (!restoreProgramFileCopy(path, copy->path(), error))
+    // Read in place: the engine's reader maps the file and restores the leading block in
+    // its own private pages, so no copy of the drawing is ever written anywhere.
+    if (!checkProgramFile(path, error))
         return false;
     cad.CadSetFileFilter(0);
-    if (!cad.cadLoadFile(copy->path())) {
+    if (!cad.cadLoadFile(path)) {
         error = cad.lastError();
         return false;
     }

@@ -1,7 +1,6 @@
 // Saving: the save-changes question, Save, Save As and the save core that writes the
 // program file (working file, leading-block transform, flush, rename over the target).
 #include <filesystem>
-#include <unistd.h>
 
 #include "engine/text_case.h"
 #include "files/file_commands_impl.h"
@@ -60,24 +59,34 @@ SaveAnswer askSaveChanges(FileCommandContext& ctx, const std::string& title,
 }
 
 bool writeProgramFile(Cad& view, const std::string& target, Interaction& ui) {
-    const std::string working = workingFileFor(target);
-    view.CadSetFileFilter(0);
-    if (!view.cadSaveFile(working)) {
-        ui.setStatus(view.lastError());
-        ui.message(working + filemsg::kSaveFailedSuffix);
-        return false;
-    }
+    // The engine writes into a fresh working file with a unique name beside the target;
+    // the leading block is rearranged there, and one rename makes it the target, so the
+    // target is never missing or half-written and no other file is touched. A read-only
+    // target is refused before anything is written. Messages name the user's file.
     std::string error;
-    if (!wrapProgramFileInPlace(working, error)) {
-        ::unlink(working.c_str());
-        view.drawing().setModified(true);
+    if (!checkWritableTarget(target, error)) {
         ui.setStatus(error);
-        ui.message(working + filemsg::kSaveFailedSuffix);
+        ui.message(error);
         return false;
     }
-    // One rename replaces the target: it is never missing or half-written.
-    if (!replaceFile(working, target, error)) {
-        ::unlink(working.c_str());
+    auto working = WorkingFile::create(target, error);
+    if (!working) {
+        ui.setStatus(error);
+        ui.message(target + filemsg::kSaveFailedSuffix);
+        return false;
+    }
+    view.CadSetFileFilter(0);
+    bool ok = view.cadSaveFile(working->path());
+    if (!ok)
+        error = target + " yazılamadı: " + view.lastError() + ".";
+    if (ok && !wrapProgramFileInPlace(working->fd(), error)) {
+        error = target + " yazılamadı: " + error + ".";
+        ok = false;
+    }
+    if (ok)
+        ok = working->commit(error);
+    if (!ok) {
+        // The working file goes with `working`; the drawing still differs from the target.
         view.drawing().setModified(true);
         ui.setStatus(error);
         ui.message(target + filemsg::kSaveFailedSuffix);

@@ -16,10 +16,6 @@ std::string withoutLastCharacters(std::string_view text, size_t count) {
     return std::string(firstCharacters(text, chars - count));
 }
 
-std::string workingFileFor(const std::string& target) {
-    return withoutLastCharacters(target, 4) + "mx.dvp";
-}
-
 std::string backupFileFor(const std::string& path) {
     return withoutLastCharacters(path, 4) + ".dvb";
 }

@@ -1,5 +1,5 @@
 // Path texts as the file commands use them: "the path without its last four characters"
-// (the extension and its dot) and the working and backup names made from it.
+// (the extension and its dot) and the backup name made from it.
 #pragma once
 
 #include <string>
@@ -11,8 +11,6 @@ namespace dvp {
 // it has no more than `count` characters.
 std::string withoutLastCharacters(std::string_view text, size_t count);
 
-// "kat1.dvp" → "kat1mx.dvp": the file the engine writes during a save, next to the target.
-std::string workingFileFor(const std::string& target);
 // "kat1.dvp" → "kat1.dvb": the backup of the previous version.
 std::string backupFileFor(const std::string& path);
 

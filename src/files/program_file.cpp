@@ -56,40 +56,32 @@ bool unwrapProgramBytes(char* data, size_t size) {
     return true;
 }
 
-bool wrapProgramFileInPlace(const std::string& path, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) {
-        error = path + " açılamadı: " + systemErrorText(errno) + ".";
-        return false;
-    }
+bool wrapProgramFileInPlace(int fd, std::string& error) {
     std::string head(kLeadingBlockSize + 2, '\0');
     const ssize_t n = ::pread(fd, head.data(), head.size(), 0);
-    bool ok = n == static_cast<ssize_t>(head.size()) && wrapProgramBytes(head);
-    if (!ok)
-        error = path + " beklenen çizim metnini içermiyor.";
-    if (ok && ::pwrite(fd, head.data(), head.size(), 0) != static_cast<ssize_t>(head.size())) {
-        error = path + " yazılamadı: " + systemErrorText(errno) + ".";
-        ok = false;
+    if (n != static_cast<ssize_t>(head.size()) || !wrapProgramBytes(head)) {
+        error = "beklenen çizim metni yazılmamış";
+        return false;
     }
-    if (ok && ::fsync(fd) != 0) {
-        error = path + " yazılamadı: " + systemErrorText(errno) + ".";
-        ok = false;
+    if (::pwrite(fd, head.data(), head.size(), 0) != static_cast<ssize_t>(head.size())) {
+        error = systemErrorText(errno);
+        return false;
     }
-    ::close(fd);
-    return ok;
+    return true;
 }
 
-bool restoreProgramFileCopy(const std::string& from, const std::string& to, std::string& error) {
+bool checkProgramFile(const std::string& path, std::string& error) {
     MappedFile file;
-    if (!file.open(from, error, true)) {
-        error = from + " okunamadı: " + error + ".";
+    std::string why;
+    if (!file.open(path, why)) {
+        error = path + " okunamadı: " + why + ".";
         return false;
     }
-    if (!unwrapProgramBytes(file.mutableData(), file.size())) {
-        error = from + " bir Devreplan çizim dosyası değil.";
+    if (!isProgramFile(file.data())) {
+        error = path + " bir Devreplan çizim dosyası değil.";
         return false;
     }
-    return writeFileSafely(to, file.data(), error);
+    return true;
 }
 
 }  // namespace dvp

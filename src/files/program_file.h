@@ -32,12 +32,13 @@ bool isProgramFile(std::string_view data);
 // is not a program file; it is then unchanged.
 bool unwrapProgramBytes(char* data, size_t size);
 
-// The save's step after the engine wrote the native text to `path`: the leading block of
-// that file is rearranged in place and flushed. False with a Turkish message.
-bool wrapProgramFileInPlace(const std::string& path, std::string& error);
-// The open's step: a copy of the program file `from` at `to` with the leading block
-// restored (the engine's native file). False with "Dosya Açılamadı."-class reasons in
-// `error` when `from` is not a program file or cannot be copied.
-bool restoreProgramFileCopy(const std::string& from, const std::string& to, std::string& error);
+// The save's step after the engine wrote the native text to the open file `fd`: its
+// leading block is rearranged in place. False when the file does not hold the native
+// text or cannot be written; `error` then holds the reason.
+bool wrapProgramFileInPlace(int fd, std::string& error);
+// The open's check: whether the file at `path` is a program file. False with the reason
+// in `error` (cannot be read, not a regular file, not a program file). The file is read
+// in place later: the engine's reader restores the leading block in memory.
+bool checkProgramFile(const std::string& path, std::string& error);
 
 }  // namespace dvp

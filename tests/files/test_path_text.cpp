@@ -22,7 +22,6 @@ TEST(PathText, LastCharactersAreCharactersNotBytes) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(withoutLastCharacters(c.path, 4), c.withoutExtension) << c.path;
-    EXPECT_EQ(workingFileFor("/proje/kat1.dvp"), "/proje/kat1mx.dvp");
     EXPECT_EQ(backupFileFor("/proje/kat1.dvp"), "/proje/kat1.dvb");
     EXPECT_EQ(backupFileFor("/proje/Şema.DVP"), "/proje/Şema.dvb");
 }

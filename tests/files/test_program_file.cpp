@@ -12,6 +12,7 @@
 #include "files/dxf_writer.h"
 #include "files/file_commands.h"
 #include "files/program_file.h"
+#include "files/safe_file.h"
 #include "files_test_support.h"
 
 namespace dvp {
@@ -83,8 +84,12 @@ TEST_F(SaveFixture, SaveWritesTheWorkingFileThenReplacesTheTargetAndKeepsABackup
     state.drawingPath = target;
     test::buildSampleDrawing(view.drawing());
     ASSERT_EQ(saveDrawing(ctx), CommandResult::Done);
-    EXPECT_THAT(files.saved, ElementsAre(dir.file("kat1mx.dvp")));
-    EXPECT_FALSE(fs::exists(dir.file("kat1mx.dvp")));
+    // The engine wrote a working file with a unique name beside the target, which became
+    // the target: nothing else is left in the folder.
+    ASSERT_EQ(files.saved.size(), 1u);
+    EXPECT_EQ(fs::path(files.saved[0]).parent_path(), dir.path());
+    EXPECT_TRUE(isWorkingFilePath(files.saved[0])) << files.saved[0];
+    EXPECT_FALSE(fs::exists(files.saved[0]));
     EXPECT_TRUE(isProgramFile(test::readFile(target)));
     EXPECT_EQ(test::readFile(dir.file("kat1.dvb")), "önceki sürüm");
     EXPECT_FALSE(view.cadIsModified());
@@ -107,7 +112,8 @@ TEST_F(SaveFixture, ASaveThatFailsHalfWayLeavesThePreviousFileIntact) {
     // The disk fills up after 1000 bytes of the new file.
     files.setWriteFault({1000});
     EXPECT_EQ(saveDrawing(ctx), CommandResult::Failed);
-    EXPECT_THAT(ui.messages(), ElementsAre(dir.file("kat1mx.dvp") + " Dosyasına Kaydedilemedi  "));
+    // The message names the user's file, never the working file.
+    EXPECT_THAT(ui.messages(), ElementsAre(target + " Dosyasına Kaydedilemedi  "));
     EXPECT_EQ(test::readFile(target), "önceki sürüm");
     EXPECT_TRUE(view.cadIsModified());
     EXPECT_EQ(state.drawingPath, target);
@@ -121,9 +127,8 @@ TEST_F(SaveFixture, ASaveThatFailsHalfWayLeavesThePreviousFileIntact) {
     const std::string blocked = dir.file("kat2.dvp");
     fs::create_directories(blocked + "/icerik");
     EXPECT_FALSE(writeProgramFile(view, blocked, ui));
-    EXPECT_THAT(ui.messages(), ElementsAre(blocked + " Dosyasına Kaydedilemedi  "));
+    EXPECT_THAT(ui.messages(), ElementsAre(blocked + " bir klasör; üzerine kaydedilemez."));
     EXPECT_TRUE(fs::is_directory(blocked + "/icerik"));
-    EXPECT_FALSE(fs::exists(dir.file("kat2mx.dvp")));
     EXPECT_TRUE(view.cadIsModified());
 }
 
