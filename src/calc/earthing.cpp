@@ -94,9 +94,10 @@ void drawEarthingSheet(Cad& cad, const TableOrigin& o, const EarthingSheet& s) {
     SheetRow(cad, o, 343, -190).fraction("A", "K");
     text(cad, o, 377, -190, " = 2 x ");
     rootSign(cad, o, 419);
-    SheetRow(cad, o, 433, -190).fraction(s.area, "3,14");
+    SheetRow(cad, o, 429, -190).fraction(s.area, "3,14");
     // The second root is widened to the area text when that is long.
-    const int rootEnd = 462 + std::max(0, static_cast<int>(sheetTextWidth(s.area, 10)) - 28);
+    const int rootEnd =
+        462 + std::max(0, static_cast<int>(std::ceil(sheetTextWidth(s.area, 10))) - 28);
     if (rootEnd > 462)
         tableLine(cad, o, 462, -185, rootEnd, -185);
     text(cad, o, rootEnd + 5, -190, " = " + s.diameter);

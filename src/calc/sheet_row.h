@@ -9,8 +9,8 @@
 
 namespace dvp {
 
-// The width a text takes at height `h`, in drawing units: the engine's estimate of a
-// character's advance (0.6 of the height) times the number of characters.
+// The width a text takes at height `h`, in drawing units, from the advance widths of the sans
+// font the "arial" style is drawn with.
 double sheetTextWidth(const std::string& text, double h);
 
 class SheetRow {
