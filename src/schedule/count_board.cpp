@@ -99,7 +99,8 @@ CountResult linyesay(Cad& cad, EntityId board, Interaction& ui, const CountOptio
             cad.cadUnselectAll();
             cad.cadSelectEntity(bc.foreignLine);
         }
-        ui.message(countmsg::kForeignLine);
+        ui.message(options.foreignLineMessage ? options.foreignLineMessage
+                                              : countmsg::kForeignLine);
         cad.cadCancelCommand();
         return result;
     }

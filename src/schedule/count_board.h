@@ -25,6 +25,9 @@ struct CountOptions {
     // Store the total on the board as its integer tag (the count and the variant 1
     // schedule do; the other schedules and the board powers of other tools do not).
     bool storeTotal = true;
+    // The message for another installation line on the board; the count's own when not
+    // given (the schedules word it slightly differently).
+    const char* foreignLineMessage = nullptr;
     CircuitWalkOptions walk;
 };
 
