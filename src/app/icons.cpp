@@ -65,6 +65,17 @@ const std::map<QString, Painter>& painters() {
              p.setFont(f);
              p.drawText(QRectF(11.5, 1.5, 11, 11), Qt::AlignCenter, "1");
          }},
+        {"kes",  // a board with its circuits leaving it, counted
+         [](QPainter& p) {
+             pen(p, kInk);
+             p.drawRect(QRectF(3, 3, 18, 6));
+             for (int i = 0; i < 4; ++i)
+                 p.drawLine(QPointF(6 + i * 4, 9), QPointF(6 + i * 4, 15));
+             pen(p, kBlue);
+             p.drawLine(QPointF(4, 19), QPointF(20, 19));
+             for (int i = 0; i < 4; ++i)
+                 p.drawLine(QPointF(6 + i * 4, 17), QPointF(6 + i * 4, 21));
+         }},
         {"kesit",  // an installation line crossed by three conductor strokes
          [](QPainter& p) {
              pen(p, kInk);

@@ -26,7 +26,6 @@
 #include "engine/transfer.h"
 #include "files/drawing_files.h"
 #include "files/file_commands.h"
-#include "schedule/count_numbering.h"
 #include "app/icons.h"
 
 namespace dvp::app {
@@ -37,34 +36,37 @@ namespace {
 // top of the window's client area, as the program has always placed it.
 constexpr int kTopFrameHeight = 52;
 
-// The tool toggles the right button in the view releases, in the order they are tested.
-const char* const kReleasedTools[] = {
-    "priz",    "kalem", "ittir", "sec",    "oztasi", "zayif", "Pano",     "baski",        "lamba",
-    "Anahtar", "Aplik", "buat",  "fillet", "kesit",  "kir",   "linyenum", "teklicokluhat"};
+SessionOptions sessionOptions(const MainWindowOptions& o) {
+    SessionOptions s;
+    const std::string exeDir = QCoreApplication::applicationDirPath().toStdString();
+    s.paths = o.dataPaths ? *o.dataPaths : DataPaths::fromEnvironment(exeDir + "/data");
+    s.ownerText = o.ownerText;
+    s.fileCommands = o.fileCommands;
+    s.converterFolders = {exeDir + "/.."};
+    return s;
+}
 
 } // namespace
 
 MainWindow::MainWindow(MainWindowOptions options)
     : m_options(std::move(options)),
-      m_paths(m_options.dataPaths
-                  ? *m_options.dataPaths
-                  : DataPaths::fromEnvironment(
-                        QCoreApplication::applicationDirPath().toStdString() + "/data")),
-      m_ui(this) {
+      m_ui(this),
+      m_session(std::make_unique<Session>(m_ui, sessionOptions(m_options))),
+      m_cad(m_session->cad()),
+      m_scratch(m_session->scratch()),
+      m_state(m_session->state()),
+      m_processor(&m_session->processor()),
+      m_docs(m_session->documents()),
+      m_paths(m_session->paths()) {
     setObjectName("yeni");
     m_ui.setAnswerer(m_options.answerer);
-    m_state.ownerText = m_options.ownerText;
-    m_clipboard = std::make_unique<Clipboard>();
-    m_router = std::make_unique<EventRouter>(m_cad, m_state, m_ui, *this);
-    m_processor = std::make_unique<CommandProcessor>(m_cad, &m_ui, m_clipboard.get());
     m_toggles = new ToolToggles(this);
 
     buildLayout();
     buildTopFrame();
     buildMenus();
     connectWidgets();
-    if (m_options.fileCommands)
-        installFileCommands();
+    m_session->setView(this);
     startUp();
     updateCommandAvailability();
     refreshCaption();
@@ -72,6 +74,7 @@ MainWindow::MainWindow(MainWindowOptions options)
 }
 
 MainWindow::~MainWindow() {
+    m_session->setView(nullptr);
     // The view observes the drawing; it goes before the drawing does.
     delete m_view;
     m_view = nullptr;
@@ -113,36 +116,8 @@ void MainWindow::buildLayout() {
         m_toggles->add(ToolToggles::kSpare, m_toolbar, QIcon(), QString::fromUtf8("Özel Seçme"));
     spare->setGeometry(ElectricalToolbar::kWidth + 10, 0, 1, 1);
     spare->hide();
-    setUpCircuitTools();
+    buildElectricalTools();
     resize(1280, 860);
-}
-
-void MainWindow::setUpCircuitTools() {
-    // The number written is the count's list position of the circuit (bundles included).
-    m_numberTool = std::make_unique<CircuitNumberTool>(m_cad, m_ui, countListEntryCounter());
-    m_sectionTool = std::make_unique<SectionTool>(m_cad, m_ui, m_state);
-    ToolToggleButton* number = m_toggles->add("linyenum", m_toolbar, toolIcon("linyenum"),
-                                              QString::fromUtf8("Linye Numarası Yaz"));
-    ToolToggleButton* section = m_toggles->add("kesit", m_toolbar, toolIcon("kesit"),
-                                               QString::fromUtf8("Kesit Yaz"));
-    m_toolbar->addToolButton(number);
-    m_toolbar->addToolButton(section);
-    m_router->registerTool("linyenum", m_numberTool.get());
-    m_router->registerTool("kesit", m_sectionTool.get());
-    connect(m_toggles, &ToolToggles::toolToggled, this, [this](const QString& name, bool down) {
-        if (!down)
-            return;
-        if (name == "linyenum")
-            m_numberTool->press();
-        else if (name == "kesit")
-            m_sectionTool->press();
-    });
-    connect(m_toggles, &ToolToggles::toolRightPressed, this, [this](const QString& name) {
-        if (name == "linyenum")
-            m_numberTool->switchFrame();
-        else if (name == "kesit")
-            m_sectionTool->askLightingText();
-    });
 }
 
 void MainWindow::connectWidgets() {
@@ -173,20 +148,7 @@ void MainWindow::connectWidgets() {
     };
     // A press while a pending point action waits for it belongs to the window alone.
     m_view->pressFilter = [this](Point world, int button) {
-        if (m_state.pendingPointAction.empty() ||
-            (button != dvp::button::Left && button != dvp::button::Right))
-            return false;
-        if (!m_router->hasPointAction(m_state.pendingPointAction))
-            return false;
-        EngineEvent e;
-        e.type = EventType::MouseDown;
-        e.button = button;
-        e.world = world;
-        const Point win = m_cad.view().worldToScreen(world);
-        e.winX = static_cast<int>(win.x);
-        e.winY = static_cast<int>(win.y);
-        m_cad.emit(e);
-        return m_router->consumed();
+        return m_session->pendingPress(world, button);
     };
     connect(m_view, &DrawingView::focusEntered, this, [this] { refreshCaption(); });
     connect(m_commandLine, &CommandLine::entered, this, [this](const QString& text) {
@@ -247,7 +209,7 @@ QToolButton* MainWindow::frameButton(const QString& name) const {
 // ---- Caption, prompt, toolbar ----------------------------------------------------------------
 
 void MainWindow::refreshCaption() {
-    setWindowTitle(QString::fromStdString(m_state.caption()));
+    m_session->refreshCaption();
 }
 
 void MainWindow::showCaption(const std::string& text) {
@@ -255,9 +217,7 @@ void MainWindow::showCaption(const std::string& text) {
 }
 
 void MainWindow::setDrawingPath(const std::string& path) {
-    m_state.drawingPath = path;
-    m_cad.setFileName(path);
-    refreshCaption();
+    m_session->setDrawingPath(path);
 }
 
 void MainWindow::setToolbarExpanded(bool expanded) {
@@ -309,27 +269,11 @@ void MainWindow::sendKey(int key, int flags) {
     m_view->update();
 }
 
-// ---- RouterHost
-// ----------------------------------------------------------------------------------
+// ---- SessionView ---------------------------------------------------------------------------
 
 void MainWindow::showCoordinates(Point world) {
     m_status->setCoordinates(world.x, world.y);
     m_status->setInformation({});
-}
-
-void MainWindow::releaseTools() {
-    for (const char* name : kReleasedTools) {
-        if (!m_toggles->isDown(name))
-            continue;
-        m_cad.cadCancelCommand();
-        if (std::string_view(name) == "kalem" && m_cad.cadSelectedCount() > 0) {
-            // The pen first gives up its selection; the next right press releases it.
-            m_cad.cadUnselectAll();
-            m_cad.cadRedraw();
-            continue;
-        }
-        m_toggles->setDown(name, false);
-    }
 }
 
 void MainWindow::syncModeLabels() {
@@ -347,19 +291,13 @@ void MainWindow::syncModeLabels() {
             QString::fromUtf8(m_cad.settings().whiteBackground ? "Zemin Siyah" : "Zemin Beyaz"));
 }
 
-void MainWindow::setToolFramesEnabled(bool enabled) {
-    m_state.toolFramesEnabled = enabled;
+void MainWindow::toolFramesEnabled(bool enabled) {
     m_topFrame->setEnabled(enabled);
     m_toolbar->setEnabled(enabled);
 }
 
-void MainWindow::setCrosshair(bool on) {
-    m_cad.cadSetParam("crosshair", on ? 1 : 0);
+void MainWindow::crosshairChanged(bool) {
     m_view->update();
-}
-
-bool MainWindow::crosshair() const {
-    return m_cad.settings().crosshair;
 }
 
 void MainWindow::raiseToolWindows() {
@@ -369,7 +307,7 @@ void MainWindow::raiseToolWindows() {
             w->raise();
 }
 
-void MainWindow::repaintView() {
+void MainWindow::repaint() {
     if (m_view) {
         m_view->invalidate();
         refreshPrompt();
@@ -381,33 +319,61 @@ void MainWindow::selectionChanged() {
         m_view->update();
 }
 
-std::string MainWindow::activeTool() const {
-    return m_toggles->activeTool().toStdString();
+void MainWindow::toolChanged(const std::string& name, bool down) {
+    const QString qname = QString::fromStdString(name);
+    if (m_toggles->button(qname) && m_toggles->isDown(qname) != down)
+        m_toggles->setDown(qname, down);
+}
+
+void MainWindow::stateChanged() {
+    m_toolbar->setExtent(m_state.toolbarWidth);
+    toolFramesEnabled(m_state.toolFramesEnabled);
+    if (m_view)
+        m_view->invalidate();
+    refreshLayerStrip();
+    syncModeLabels();
+    refreshPrompt();
+    updateCommandAvailability();
+}
+
+void MainWindow::formsChanged() {}
+
+bool MainWindow::runWindowEntry(const std::string& name, int button) {
+    static const std::map<std::string, std::function<void(MainWindow*)>> entries = {
+        {"mnuyazayar", [](MainWindow* w) { w->printerSetup(); }},
+        {"mnuoniz", [](MainWindow* w) { w->printPreview(); }},
+        {"onizle", [](MainWindow* w) { w->printPreview(); }},
+        {"mnuyazdir", [](MainWindow* w) { w->printDrawing(); }},
+        {"yazdir", [](MainWindow* w) { w->printDrawing(); }},
+        {"mnupdfyaz", [](MainWindow* w) { w->printToPdf(); }},
+        {"mnuyazkalit", [](MainWindow* w) { w->showPrinterQuality(); }},
+        {"mnucikis", [](MainWindow* w) { w->close(); }},
+        {"mnukatman", [](MainWindow* w) { w->openLayerDialog(); }},
+        {"SSCommand7", [](MainWindow* w) { w->openLayerDialog(); }},
+        {"mnuyaztip", [](MainWindow* w) { w->openTextStyleDialog(); }},
+        {"mnucizgikal", [](MainWindow* w) { w->openOptionsDialog(); }},
+        {"mnugenayar", [](MainWindow* w) { w->openOptionsDialog(); }},
+        {"mnuciztipekle", [](MainWindow* w) { w->openLinetypeDialog(); }},
+        {"mnucizyard", [](MainWindow* w) { w->openDraftingSettings(0); }},
+        {"mnyardim1", [](MainWindow* w) { w->showHelp(); }},
+        {"katmanlistesi", [](MainWindow* w) { w->layersForm().openListManager(); }},
+    };
+    auto it = entries.find(name);
+    if (it == entries.end())
+        return false;
+    it->second(this);
+    return true;
 }
 
 // ---- Closing and resizing
 // -------------------------------------------------------------------------
 
 std::string MainWindow::closeQuestion(const std::string& path) {
-    return "Değişiklikler " + path + " dosyasına Kaydedilsin mi ?";
+    return Session::closeQuestion(path);
 }
 
 bool MainWindow::confirmClose() {
-    if (!m_cad.cadIsModified())
-        return true;
-    m_cad.cadRedraw();
-    const Answer a = m_ui.message(closeQuestion(m_state.drawingPath), kProgramName,
-                                  Buttons::YesNoCancel, Icon::Question, Answer::No);
-    m_cad.cadCancelCommand();
-    if (a == Answer::Cancel)
-        return false;
-    if (a == Answer::Yes) {
-        // A save that was cancelled or failed keeps the window open: closing then would lose
-        // the changes the user has just asked to keep.
-        if (!m_docs.saveDrawing || !m_docs.saveDrawing())
-            return false;
-    }
-    return true;
+    return m_session->confirmClose();
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
@@ -447,26 +413,7 @@ bool MainWindow::openCommandLineFile() {
     if (!m_state.commandLineOpenPending)
         return false;
     m_state.commandLineOpenPending = false;
-    QString path = m_options.commandLine.trimmed();
-    if (path.isEmpty())
-        return false;
-    if (path.size() >= 2 && path.startsWith('"') && path.endsWith('"'))
-        path = path.mid(1, path.size() - 2);
-    const int dot = path.lastIndexOf('.');
-    const std::string ext = dot < 0 ? std::string() : path.mid(dot + 1).toStdString();
-    const std::string file = path.toStdString();
-    bool ran = false;
-    if (equalsIgnoreCase(ext, "dvp")) {
-        if (m_docs.dsacdvp) {
-            m_docs.dsacdvp(file);
-            ran = true;
-        }
-    } else if (equalsIgnoreCase(ext, "dwg") || equalsIgnoreCase(ext, "dxf")) {
-        if (m_docs.dsacdwg) {
-            m_docs.dsacdwg(file);
-            ran = true;
-        }
-    }
+    const bool ran = m_session->openCommandLineFile(m_options.commandLine.toStdString());
     m_status->setFocus();
     m_view->setFocus();
     return ran;

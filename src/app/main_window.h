@@ -13,15 +13,13 @@
 #include <optional>
 #include <string>
 
-#include "app/document_commands.h"
-#include "app/event_router.h"
 #include "app/print_support.h"
 #include "app/qt_interaction.h"
 #include "engine/cad.h"
+#include "engine/commands/command_processor.h"
 #include "model/data_paths.h"
 #include "model/program_state.h"
-#include "topology/number_tool.h"
-#include "topology/section_tool.h"
+#include "session/session.h"
 
 class QAction;
 class QFrame;
@@ -61,23 +59,24 @@ struct MainWindowOptions {
     bool fileCommands = true;
 };
 
-class MainWindow : public QMainWindow, public RouterHost {
+class MainWindow : public QMainWindow, public SessionView {
     Q_OBJECT
 public:
     explicit MainWindow(MainWindowOptions options = {});
     ~MainWindow() override;
 
     // ---- What the tools and commands of the program reach ----
-    Cad& cadView() { return m_cad; }
-    Cad& cadScratch() { return m_scratch; }
-    ProgramState& state() { return m_state; }
+    Session& session() { return *m_session; }
+    Cad& cadView() { return m_session->cad(); }
+    Cad& cadScratch() { return m_session->scratch(); }
+    ProgramState& state() { return m_session->state(); }
     Interaction& ui() { return m_ui; }
     QtInteraction& qtInteraction() { return m_ui; }
-    EventRouter& router() { return *m_router; }
-    CommandProcessor& processor() { return *m_processor; }
-    Clipboard& clipboard() { return *m_clipboard; }
-    DocumentCommands& documents() { return m_docs; }
-    const DataPaths& dataPaths() const { return m_paths; }
+    EventRouter& router() { return m_session->router(); }
+    CommandProcessor& processor() { return m_session->processor(); }
+    Clipboard& clipboard() { return m_session->clipboard(); }
+    DocumentCommands& documents() { return m_session->documents(); }
+    const DataPaths& dataPaths() const { return m_session->paths(); }
     DrawingView* view() const { return m_view; }
     CommandLine* commandLine() const { return m_commandLine; }
     StatusPanel* statusPanel() const { return m_status; }
@@ -89,15 +88,15 @@ public:
     QAction* menuAction(const QString& name) const;
     // A button of the top frame by its name ("kaydet").
     QToolButton* frameButton(const QString& name) const;
-    // Gives a menu entry its command and enables it (the program's later parts use this for
-    // the entries of their commands).
+    // Gives a menu entry its command and enables it (the session's table is the one place
+    // entries get their commands; this binds the entry there).
     void bindMenuAction(const QString& name, std::function<void()> handler);
     // Re-enables the entries and buttons whose command became available.
     void updateCommandAvailability();
 
     // ---- The main window's own operations ----
     // The caption "Devreplan (" + owner + ") " + path.
-    void refreshCaption() override;
+    void refreshCaption();
     // The path of the current drawing (`kutu`'s file name); empty for an unsaved drawing.
     void setDrawingPath(const std::string& path);
     // The electrical toolbar: 12 pixels collapsed, 800 expanded.
@@ -112,8 +111,6 @@ public:
     // Closing: the save question when the drawing has unsaved changes; true when the window
     // may close.
     bool confirmClose();
-    // Redraws the view after the drawing was replaced (zoom to the drawing, caches dropped).
-    void drawingReplaced();
     // Runs an engine command by name, first releasing the electrical tools (`yedek`).
     void runEngineCommand(const char* name, bool releaseElectricalTools = true);
     // Sends an engine key-down event as the view does (F3, Delete, ...).
@@ -127,18 +124,28 @@ public:
     bool writePdf(const std::string& path);
     PrintSettings& printSettings() { return m_printSettings; }
 
-    // ---- RouterHost ----
+    // ---- The router's window side (the session routes; the window shows) ----
+    void releaseTools() { m_session->releaseTools(); }
+    void syncModeLabels();
+    void setToolFramesEnabled(bool enabled) { m_session->setToolFramesEnabled(enabled); }
+    void setCrosshair(bool on) { m_session->setCrosshair(on); }
+    bool crosshair() const { return m_session->crosshair(); }
+    std::string activeTool() const { return m_session->activeTool(); }
+
+    // ---- SessionView ----
     void showCaption(const std::string& text) override;
     void showCoordinates(Point world) override;
-    void releaseTools() override;
-    void syncModeLabels() override;
-    void setToolFramesEnabled(bool enabled) override;
-    void setCrosshair(bool on) override;
-    bool crosshair() const override;
+    void modesChanged() override { syncModeLabels(); }
+    void toolFramesEnabled(bool enabled) override;
+    void crosshairChanged(bool on) override;
     void raiseToolWindows() override;
-    void repaintView() override;
+    void repaint() override;
     void selectionChanged() override;
-    std::string activeTool() const override;
+    void toolChanged(const std::string& name, bool down) override;
+    void drawingReplaced() override;
+    void stateChanged() override;
+    bool runWindowEntry(const std::string& name, int button) override;
+    void formsChanged() override;
 
     // The close question.
     static std::string closeQuestion(const std::string& path);
@@ -156,17 +163,13 @@ private:
     // main_window_menus.cpp
     void buildMenus();
     void buildTopFrame();
-    QAction* addEntry(QMenu* menu, const char* name, const char* caption,
-                      std::function<void()> handler, const QKeySequence& shortcut = {});
-    QToolButton* addFrameButton(const char* name, const char* icon, const char* toolTip,
-                                std::function<void()> handler, bool focusRoundTrip = false);
+    // Runs an entry of the session's menu table and shows what it changed.
+    void runMenuEntry(const std::string& name, int button = 1);
+    QToolButton* addFrameButton(const MenuItem& item);
+    void buildElectricalTools();
     // main_window_startup.cpp
     void startUp();
     void applyStandardTextStyle();
-    // main_window_files.cpp: the file subsystem's commands in the document slots
-    void installFileCommands();
-    // Shows what a file command changed in the shared state.
-    void followState();
     void applyEngineStrings();
     // main_window_view.cpp: the view, mode and settings commands
     void modeLabelClicked(int mode);
@@ -191,21 +194,15 @@ private:
     void showPrinterQuality();
 
     MainWindowOptions m_options;
-    DataPaths m_paths;
-    Cad m_cad;
-    Cad m_scratch;
-    ProgramState m_state;
     QtInteraction m_ui;
-    std::unique_ptr<Clipboard> m_clipboard;
-    std::unique_ptr<EventRouter> m_router;
-    // The electrical toolbar's circuit-number (`linyenum`) and cross-section (`kesit`) tools.
-    std::unique_ptr<CircuitNumberTool> m_numberTool;
-    std::unique_ptr<SectionTool> m_sectionTool;
-    void setUpCircuitTools();
-    std::unique_ptr<CommandProcessor> m_processor;
-    std::unique_ptr<DrawingFiles> m_files;
-    std::unique_ptr<FileCommandHooks> m_fileHooks;
-    DocumentCommands m_docs;
+    std::unique_ptr<Session> m_session;
+    // Short names for what the window's code reaches most; all of it is the session's.
+    Cad& m_cad;
+    Cad& m_scratch;
+    ProgramState& m_state;
+    CommandProcessor* m_processor;
+    DocumentCommands& m_docs;
+    const DataPaths& m_paths;
 
     DrawingView* m_view = nullptr;
     CommandLine* m_commandLine = nullptr;
@@ -220,8 +217,6 @@ private:
     PrintSettings m_printSettings;
     std::map<QString, QAction*> m_actions;
     std::map<QString, QToolButton*> m_frameButtons;
-    // Entries enabled only while their condition holds (a document command is available).
-    std::map<QString, std::function<bool()>> m_availability;
     size_t m_historyShown = 0; // lines of the engine's history already in the command line
     std::string m_lastHistoryLine;
     bool m_closing = false;

@@ -35,5 +35,6 @@ int runConvert(int argc, char** argv);
 int runCount(int argc, char** argv);   // cmd_count.cpp
 int runNumber(int argc, char** argv);  // cmd_number.cpp
 int runDemo(int argc, char** argv);    // cmd_demo.cpp
+int runReplay(int argc, char** argv);  // cmd_replay.cpp
 
 }  // namespace dvp::cli

@@ -27,6 +27,9 @@ const char* kUsage =
     "                   örnek projeyi açar, sembolleri ve hatları sayar, panoların\n"
     "                   linyelerini sayar, resmini ve PDF'ini yazar / the sample project:\n"
     "                   symbols, lines, board circuits, picture and PDF\n"
+    "  replay ÇİZİM BETİK.json [--save ÇIKTI]\n"
+    "                   betikteki fare, tuş, menü ve pencere olaylarını çizim üzerinde\n"
+    "                   oynatır, değişiklikleri JSON yazar / plays a script of events\n"
     "  --version        sürümü yazar / prints the version\n"
     "  --help           bu yardımı yazar / prints this help\n"
     "\n"
@@ -60,6 +63,8 @@ int main(int argc, char** argv) {
             return dvp::cli::runNumber(argc, argv);
         if (cmd == "demo")
             return dvp::cli::runDemo(argc, argv);
+        if (cmd == "replay")
+            return dvp::cli::runReplay(argc, argv);
     } catch (const std::bad_alloc&) {
         std::cout << "MESAJ: Bellek yetmedi.\n";
         return dvp::cli::kExitMessage;

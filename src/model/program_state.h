@@ -42,6 +42,8 @@ struct ProgramState {
     std::string retargetLayerName = "elkTefris";
     std::string lightingSectionText = "2x1.5";  // 8 characters at most
     float offsetDistance = 5;
+    // "Canlandırmaları Kapat": the tools draw no preview while the mouse moves.
+    bool previewsOff = false;
     float powerFactor = 0.8f;
     uint8_t scheduleVariant = 1;
     StyleId standardTextStyle;

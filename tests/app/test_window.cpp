@@ -194,6 +194,9 @@ TEST_F(WindowTest, RightClickShowsTheContextMenuOfTheState) {
 }
 
 TEST_F(WindowTest, RightPressReleasesTheToolsThePenAfterItsSelection) {
+    // Tools are the session's; the window's toggles follow them.
+    win().session().addTool({.name = "kalem"});
+    win().session().addTool({.name = "priz"});
     ToolToggles& t = win().toggles();
     t.add("kalem", win().electricalToolbar(), toolIcon("line"), "Elektrik Kalemi");
     t.add("priz", win().electricalToolbar(), toolIcon("circle"), "Priz");

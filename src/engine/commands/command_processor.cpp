@@ -532,8 +532,14 @@ void CommandProcessor::pointerMove(Point world, bool shift) {
 
 PressAnswer CommandProcessor::pointerPress(Point world, int btn, bool shift) {
     m_rawCursor = world;
+    // A script may name the entity under the cursor; it holds for this press only.
+    struct ClearOverride {
+        std::optional<EntityId>& o;
+        ~ClearOverride() { o.reset(); }
+    } clearOverride{m_pickOverride};
     if (btn == button::Left) {
-        const EntityId picked = pickEntity(m_cad.drawing(), world, pickAperture());
+        const EntityId picked =
+            m_pickOverride ? *m_pickOverride : pickEntity(m_cad.drawing(), world, pickAperture());
         m_cad.setPickedEntity(picked);
         if (picked) {
             EngineEvent p;
@@ -622,6 +628,10 @@ void CommandProcessor::pointerRelease(Point world, int btn, bool shift) {
 }
 
 void CommandProcessor::doubleClick(Point world, int btn) {
+    if (m_pickOverride) {
+        m_cad.setPickedEntity(*m_pickOverride);
+        m_pickOverride.reset();
+    }
     emitMouse(EventType::DoubleClick, world, btn, false);
 }
 
@@ -632,7 +642,8 @@ void CommandProcessor::selectPress(Point world, bool shift) {
         finishBox(world);
         return;
     }
-    const EntityId e = pickEntity(m_cad.drawing(), world, pickAperture());
+    const EntityId e =
+        m_pickOverride ? *m_pickOverride : pickEntity(m_cad.drawing(), world, pickAperture());
     if (e) {
         SelectionSet& sel = m_cad.selection();
         if (shift ? sel.remove(e) : sel.add(e))

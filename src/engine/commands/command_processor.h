@@ -87,6 +87,9 @@ public:
     PressAnswer pointerPress(Point world, int button, bool shift = false);
     void pointerRelease(Point world, int button, bool shift = false);
     void doubleClick(Point world, int button = button::Left);
+    // The entity the next press or double click finds under the cursor, instead of the one
+    // the pick aperture finds (scripts name it).
+    void overrideNextPick(EntityId e) { m_pickOverride = e; }
     // A line submitted in the command line; an empty line is Enter.
     void submit(std::string_view text);
     void enter();
@@ -207,6 +210,7 @@ private:
     bool m_inKeyEvent = false;
     bool m_keyVetoed = false;
     bool m_printPreview = false;
+    std::optional<EntityId> m_pickOverride;
     int m_aperturePixels = 10;
     int m_pickPixels = 5;
     std::vector<std::pair<Point, double>> m_views; // zoom history: centre and scale

@@ -1,5 +1,5 @@
 // Engine event routing of the main window.
-#include "app/event_router.h"
+#include "session/event_router.h"
 
 #include <algorithm>
 #include <exception>
@@ -9,7 +9,7 @@
 #include "model/table_writer.h"
 #include "topology/feed_tools.h"
 
-namespace dvp::app {
+namespace dvp {
 
 namespace {
 // Virtual-key codes of the two letters whose sequence types Enter.
@@ -199,12 +199,13 @@ bool EventRouter::runPendingAction(PointActionTrigger trigger, Point p) {
     auto it = m_actions.find(m_state.pendingPointAction);
     if (it == m_actions.end() || it->second.trigger != trigger)
         return false;
-    // The table origin holds the point in whole units before the action runs.
-    if (auto origin = tableOriginFromPoint(p))
-        m_state.tableOrigin = *origin;
     const auto action = it->second.run;
     // The code is cleared whatever the action does; errors inside it are not shown.
     m_state.pendingPointAction.clear();
+    // The table origin holds the point in whole units before the action runs; a point whose
+    // coordinates do not fit is refused with a message, and nothing is drawn from it.
+    if (!setTableOrigin(m_state.tableOrigin, p, m_ui))
+        return true;
     try {
         action(p);
     } catch (const std::exception&) {
@@ -233,4 +234,4 @@ void EventRouter::forward(const EngineEvent& e) {
     }
 }
 
-} // namespace dvp::app
+} // namespace dvp

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-namespace dvp::app {
+namespace dvp {
 
 struct DocumentCommands {
     // True when the drawing was saved (false: cancelled or failed).
@@ -28,4 +28,4 @@ struct DocumentCommands {
     std::function<void(int button)> isolateLayers;
 };
 
-} // namespace dvp::app
+} // namespace dvp

@@ -14,7 +14,7 @@
 #include "engine/interaction.h"
 #include "model/program_state.h"
 
-namespace dvp::app {
+namespace dvp {
 
 // What the router needs of the window around the view.
 class RouterHost {
@@ -56,6 +56,10 @@ public:
     void registerPointAction(const std::string& code, PointActionTrigger trigger,
                              std::function<void(Point)> action);
     bool hasPointAction(const std::string& code) const { return m_actions.count(code) > 0; }
+    bool hasPointAction(const std::string& code, PointActionTrigger trigger) const {
+        auto it = m_actions.find(code);
+        return it != m_actions.end() && it->second.trigger == trigger;
+    }
     // Sets the pending point action, tells the user what to click and cancels the engine
     // command; an action taken by the command-point event then starts the line command,
     // whose first point is the one picked.
@@ -98,4 +102,4 @@ private:
     bool m_selectionChangedFlag = false;
 };
 
-} // namespace dvp::app
+} // namespace dvp

@@ -1,35 +1,30 @@
-// The file commands in the main window's document slots: the engine's file reader and writer
-// for both drawings, the commands' context with the window's own hooks, and the window
-// following the shared state after each command (path, toolbar, frames, current layer).
-#include <QCoreApplication>
-#include <QToolButton>
-
-#include "aids/ui/layers_form.h"
-#include "app/drawing_view.h"
-#include "app/electrical_toolbar.h"
-#include "app/main_window.h"
+// The file subsystem's commands in the session's document slots: the engine's file reader and
+// writer for both drawings, the commands' context with the session's hooks, and the window
+// following the shared state after each command.
 #include "files/drawing_files.h"
+#include "files/dwg_import.h"
 #include "files/file_commands.h"
+#include "session/session.h"
 
-namespace dvp::app {
+namespace dvp {
 
-void MainWindow::installFileCommands() {
+void Session::installFileCommands() {
     m_files = std::make_unique<DrawingFiles>();
-    // The DWG converter: in the program data folder, next to the program, or in the source tree.
-    const std::string exeDir = QCoreApplication::applicationDirPath().toStdString();
-    m_files->dwgConverter().script = findDwgConverter(
-        {m_paths.programDir().string(), exeDir + "/..", DEVREPLAN_SOURCE_DATA_DIR});
+    std::vector<std::string> folders = m_options.converterFolders;
+    folders.push_back(m_options.paths.programDir().string());
+    folders.push_back(DEVREPLAN_SOURCE_DATA_DIR);
+    m_files->dwgConverter().script = findDwgConverter(folders);
     m_cad.setFileIo(m_files.get());
     m_scratch.setFileIo(m_files.get());
-    m_fileHooks = std::make_unique<FileCommandHooks>(standardFileCommandHooks(m_paths));
+    m_fileHooks = std::make_unique<FileCommandHooks>(standardFileCommandHooks(m_options.paths));
     m_fileHooks->regenerate = [this](Cad& cad) {
-        if (&cad == &m_cad && m_view)
+        if (&cad == &m_cad)
             m_view->drawingReplaced();
     };
-    m_fileHooks->showCurrentLayer = [this](Cad&) { refreshLayerStrip(); };
-    m_fileHooks->openLayersDialog = [this] { layersForm().openListManager(); };
+    m_fileHooks->showCurrentLayer = [this](Cad&) { m_view->stateChanged(); };
+    m_fileHooks->openLayersDialog = [this] { m_view->runWindowEntry("katmanlistesi", 1); };
 
-    // Runs a file command with the window's context, then shows what it changed.
+    // Runs a file command with the session's context, then shows what it changed.
     auto run = [this](auto command) {
         FileCommandContext ctx{m_cad, m_scratch, m_state, m_ui, *m_fileHooks, m_clipboard.get()};
         const CommandResult r = command(ctx);
@@ -61,15 +56,4 @@ void MainWindow::installFileCommands() {
     m_docs.isolateLayers = [run](int b) { run([b](auto& c) { return isolateLayers(c, b); }); };
 }
 
-void MainWindow::followState() {
-    m_cad.setFileName(m_state.drawingPath);
-    m_toolbar->setExtent(m_state.toolbarWidth);
-    setToolFramesEnabled(m_state.toolFramesEnabled);
-    m_view->invalidate();
-    refreshLayerStrip();
-    syncModeLabels();
-    refreshPrompt();
-    refreshCaption();
-}
-
-} // namespace dvp::app
+}  // namespace dvp

@@ -1,0 +1,202 @@
+// The program without its window: the drawing and the scratch drawing, the shared program
+// state, the command processor, the event router with its routing table, the tools of the
+// toolbar toggles, the pending point actions, the menu and toolbar tables and the open forms.
+// The main window is a face over one Session; tests and the command line drive the same
+// Session headless.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/cad.h"
+#include "engine/interaction.h"
+#include "model/data_paths.h"
+#include "model/program_state.h"
+#include "session/document_commands.h"
+#include "session/event_router.h"
+#include "session/menu_table.h"
+
+namespace dvp {
+
+class CommandProcessor;
+class DrawingFiles;
+class Form;
+class PickListForm;
+struct Clipboard;
+struct FileCommandHooks;
+
+// What the session tells the window around it. Every method has a headless default.
+class SessionView {
+public:
+    virtual ~SessionView() = default;
+    virtual void showCaption(const std::string& text) {}
+    virtual void showCoordinates(Point world) {}
+    // The mode states, grips or background changed in the engine.
+    virtual void modesChanged() {}
+    virtual void toolFramesEnabled(bool enabled) {}
+    virtual void crosshairChanged(bool on) {}
+    virtual void raiseToolWindows() {}
+    virtual void repaint() {}
+    virtual void selectionChanged() {}
+    // A toggle of the toolbars went down or up.
+    virtual void toolChanged(const std::string& name, bool down) {}
+    // The drawing was replaced or reloaded, or the state a file command changes did (path,
+    // toolbar width, frames, current layer).
+    virtual void drawingReplaced() {}
+    virtual void stateChanged() {}
+    // The window's own entries (printing, engine setting dialogs); false when the window has
+    // no such entry (headless).
+    virtual bool runWindowEntry(const std::string& name, int button) { return false; }
+    // Tool windows opened beside the drawing (modeless forms) were opened or closed.
+    virtual void formsChanged() {}
+};
+
+// A toolbar toggle's tool: its event sink while the toggle is down, and what a left press
+// (switching it on) and a right press do.
+struct SessionTool {
+    std::string name;
+    EventSink* events = nullptr;
+    std::function<void()> press;
+    std::function<void()> rightPress;
+    // A push button rather than a toggle (`kes`): it runs `press` and stays up.
+    bool pushButton = false;
+};
+
+struct SessionOptions {
+    DataPaths paths = DataPaths::fromEnvironment();
+    std::string ownerText;
+    // The file subsystem's commands in the document slots (tests may set their own).
+    bool fileCommands = true;
+    // Folders searched for the DWG converter.
+    std::vector<std::string> converterFolders;
+};
+
+class Session : public RouterHost {
+public:
+    Session(Interaction& ui, SessionOptions options);
+    ~Session() override;
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // ---- What the tools and commands reach ----
+    Cad& cad() { return m_cad; }
+    Cad& scratch() { return m_scratch; }
+    ProgramState& state() { return m_state; }
+    Interaction& ui() { return m_ui; }
+    EventRouter& router() { return *m_router; }
+    CommandProcessor& processor() { return *m_processor; }
+    Clipboard& clipboard() { return *m_clipboard; }
+    DocumentCommands& documents() { return m_docs; }
+    const DataPaths& paths() const { return m_options.paths; }
+    MenuTable& menus() { return m_menus; }
+    const MenuTable& menus() const { return m_menus; }
+    void setView(SessionView* view) { m_view = view ? view : &m_headless; }
+    SessionView& view() { return *m_view; }
+
+    // The start-up steps that do not need a window: engine settings, the "Standard" text
+    // style, drawing aids, base layers, defaults of the shared state.
+    void startUp();
+    void applyStandardTextStyle();
+
+    // ---- Toolbars ----
+    void addTool(SessionTool tool);
+    bool hasTool(const std::string& name) const { return m_tools.count(name) > 0; }
+    bool isToolDown(const std::string& name) const { return m_down == name; }
+    // Presses a toolbar button as the window does: left switches a toggle on (or off when it is
+    // down) and runs its press; right runs its right press. False for an unknown name.
+    bool toolbar(const std::string& name, int button = button::Left);
+    // Sets a toggle down (releasing the others) or up, without running its press.
+    void setToolDown(const std::string& name, bool down);
+    // The spare toggle `yedek`: every tool released.
+    void releaseAllTools();
+    std::vector<std::string> toolNames() const;
+
+    // ---- Input as the drawing view gives it (drawing coordinates) ----
+    // A press while a pending point action waits for the mouse belongs to the window alone:
+    // true when the action took it.
+    bool pendingPress(Point world, int button);
+    void press(Point world, int button, bool shift);
+    void release(Point world, int button, bool shift);
+    void move(Point world, bool shift);
+    void doubleClick(Point world, int button);
+    void keyDown(int key, int flags = 0);
+    // Text typed into the command line and Enter.
+    void type(const std::string& text);
+
+    // ---- Menus ----
+    // Runs a menu entry or top-frame button by name; false when it is unknown or not
+    // available (the window greys such entries).
+    bool menu(const std::string& name, int button = button::Left);
+    bool available(const std::string& name) const;
+
+    // ---- Forms ----
+    // Shows a form through the interaction; a modeless one is kept among the open forms.
+    void showForm(Form& form);
+    // Keeps a modeless form alive while it is open (the session owns it).
+    Form& keepForm(std::unique_ptr<Form> form);
+    Form* openForm(const std::string& name);
+    std::vector<Form*> openForms();
+    void closeForm(const std::string& name);
+    // The generic pick list `secim`/`List1`: its caption says what it chooses; choosing an
+    // entry runs `choose` with it and hides the list.
+    void showPickList(const std::string& caption, std::vector<std::string> items,
+                      const std::string& selected,
+                      std::function<void(const std::string&)> choose);
+
+    // The drawing named on the command line: "dvp" opens it, "dwg"/"dxf" imports it, other
+    // extensions are ignored. True when a command ran.
+    bool openCommandLineFile(const std::string& commandLine);
+    // Closing: the save question when the drawing has unsaved changes; true when the program
+    // may close.
+    bool confirmClose();
+    static std::string closeQuestion(const std::string& path);
+    void setDrawingPath(const std::string& path);
+
+    // ---- RouterHost ----
+    void refreshCaption() override;
+    void showCaption(const std::string& text) override { m_view->showCaption(text); }
+    void showCoordinates(Point world) override { m_view->showCoordinates(world); }
+    void releaseTools() override;
+    void syncModeLabels() override { m_view->modesChanged(); }
+    void setToolFramesEnabled(bool enabled) override;
+    void setCrosshair(bool on) override;
+    bool crosshair() const override;
+    void raiseToolWindows() override { m_view->raiseToolWindows(); }
+    void repaintView() override { m_view->repaint(); }
+    void selectionChanged() override { m_view->selectionChanged(); }
+    std::string activeTool() const override { return m_down; }
+
+private:
+    void installFileCommands();
+    void installTools();
+    void installMenus();
+    void installPointActions();
+    // After a file command: the drawing's name follows the path, the window follows the state.
+    void followState();
+
+    Interaction& m_ui;
+    SessionOptions m_options;
+    Cad m_cad;
+    Cad m_scratch;
+    ProgramState m_state;
+    std::unique_ptr<Clipboard> m_clipboard;
+    std::unique_ptr<EventRouter> m_router;
+    std::unique_ptr<CommandProcessor> m_processor;
+    std::unique_ptr<DrawingFiles> m_files;
+    std::unique_ptr<FileCommandHooks> m_fileHooks;
+    DocumentCommands m_docs;
+    MenuTable m_menus;
+    std::map<std::string, SessionTool> m_tools;
+    std::vector<std::string> m_toolOrder;
+    std::string m_down;
+    std::vector<std::unique_ptr<Form>> m_forms;
+    // Tools owned by the session (circuit number, cross-section, ...).
+    std::vector<std::shared_ptr<void>> m_ownedTools;
+    SessionView m_headless;
+    SessionView* m_view = &m_headless;
+};
+
+}  // namespace dvp
