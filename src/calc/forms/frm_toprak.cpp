@@ -8,12 +8,16 @@ namespace dvp {
 
 namespace {
 
-constexpr const char* kPages[] = {kEarthingPage};
+constexpr const char* kPages[] = {kEarthingPage, kSetupPage, kVariantPages[0], kVariantPages[1],
+                                  kVariantPages[2]};
 
 }  // namespace
 
 FrmToprak::FrmToprak() : CalcForm("frmToprak", "Devreplan") {
     addEarthingPage();
+    addSetupPage();
+    addSectionPages();
+    showOnly(kEarthingPage);
 }
 
 void FrmToprak::addEarthingPage() {

@@ -1,0 +1,24 @@
+// The critical circuit of the voltage-drop calculation, read from the drawing: the trace from
+// the selected socket back to its board, the junction boxes met on the way with the power
+// branching off at each, and the lengths of the segments between them.
+#pragma once
+
+#include <optional>
+
+#include "calc/voltage_drop.h"
+#include "engine/cad.h"
+#include "engine/interaction.h"
+
+namespace dvp {
+
+struct CriticalPath {
+    CriticalCircuit circuit;
+    EntityId board;         // the critical board the trace reached
+    int circuitNumber = 0;  // the number the count lists the circuit under
+};
+
+// Traces from `socket`. Nothing (after the message that says why, or silently when no
+// circuit number is found) when the circuit cannot be followed.
+std::optional<CriticalPath> collectCriticalPath(Cad& cad, Interaction& ui, EntityId socket);
+
+}  // namespace dvp
