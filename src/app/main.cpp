@@ -102,6 +102,19 @@ int main(int argc, char** argv) {
                 }
                 const QPoint centre(w->view()->width() / 2, w->view()->height() / 2);
                 menu->popup(w->view()->mapToGlobal(centre));
+            } else if (show.startsWith("count:")) {
+                // The board labelled after "count:" selected and counted with `kes`: the list
+                // window shows its circuits.
+                const std::string label = show.mid(6).toStdString();
+                dvp::Cad& cad = w->cadView();
+                cad.cadUnselectAll();
+                cad.drawing().forEachEntity([&](const dvp::Entity& e) {
+                    const auto* ins = e.tryAs<dvp::InsertGeom>();
+                    if (ins && !ins->attributes.empty() &&
+                        ins->attributes.front().text.text == label && cad.cadSelectedCount() == 0)
+                        cad.cadSelectEntity(e.handle);
+                });
+                QTimer::singleShot(0, w, [w] { w->session().toolbar("kes", dvp::button::Left); });
             } else if (show == "grid") {
                 w->layersForm().openLayerGrid(false);
             } else if (show == "lists") {

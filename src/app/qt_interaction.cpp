@@ -1,6 +1,8 @@
 // Message boxes, input boxes and file dialogs of the workbench, with Turkish buttons.
 #include "app/qt_interaction.h"
 
+#include "app/form_dialog.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -242,4 +244,24 @@ void QtInteraction::progress(const std::string& text, int percent) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-} // namespace dvp::app
+void QtInteraction::runForm(Form& form) {
+    if (m_answers) {
+        m_answers->runForm(form);
+        return;
+    }
+    form.setInteraction(this);
+    QDialog* dlg = dialogFor ? dialogFor(form, m_parent) : nullptr;
+    if (!dlg)
+        dlg = new FormDialog(form, m_parent);
+    if (form.modal()) {
+        dlg->exec();
+        delete dlg;
+        if (form.isOpen())
+            form.cancel();
+        return;
+    }
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    dlg->show();
+}
+
+}  // namespace dvp::app

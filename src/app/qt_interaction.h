@@ -10,6 +10,7 @@
 
 #include "engine/interaction.h"
 
+class QDialog;
 class QWidget;
 
 namespace dvp::app {
@@ -46,6 +47,11 @@ public:
     void setCaption(const std::string& text) override;
     void setStatus(const std::string& text) override;
     void progress(const std::string& text, int percent) override;
+    // A modal form in the generic form dialog (or the answerer's, in tests); a modeless one
+    // is shown beside the window and stays open until it closes itself.
+    void runForm(Form& form) override;
+    // Makes a custom dialog for a form, when its subsystem has one; null: the generic dialog.
+    std::function<QDialog*(Form&, QWidget* parent)> dialogFor;
 
 private:
     QWidget* m_parent;

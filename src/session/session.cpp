@@ -242,6 +242,7 @@ void Session::showForm(Form& form) {
 }
 
 Form& Session::keepForm(std::unique_ptr<Form> form) {
+    // Closed forms are kept, not destroyed: a window may still be showing one of them.
     closeForm(form->name());
     m_forms.push_back(std::move(form));
     Form& kept = *m_forms.back();
@@ -265,15 +266,9 @@ std::vector<Form*> Session::openForms() {
 }
 
 void Session::closeForm(const std::string& name) {
-    for (auto it = m_forms.begin(); it != m_forms.end();) {
-        if ((*it)->name() == name) {
-            if ((*it)->isOpen())
-                (*it)->cancel();
-            it = m_forms.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    for (auto& f : m_forms)
+        if (f->name() == name && f->isOpen())
+            f->cancel();
     m_view->formsChanged();
 }
 
