@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/cad.h"
 #include "files/drawing_files.h"
@@ -30,11 +31,17 @@ int loadDrawing(Cad& cad, DrawingFiles& files, const std::string& path);
 // A JSON string literal of UTF-8 text.
 std::string jsonString(std::string_view text);
 
+// The block references of boards whose first attribute is `label` (cmd_count.cpp).
+std::vector<EntityId> boardsLabelled(const Cad& cad, const std::string& label);
+// Writes the drawing to `path` as a program drawing (.dvp) or DXF; false after printing why.
+bool saveCountedDrawing(Cad& cad, const std::string& path);
+
 int runInfo(int argc, char** argv);
 int runConvert(int argc, char** argv);
 int runCount(int argc, char** argv);   // cmd_count.cpp
 int runNumber(int argc, char** argv);  // cmd_number.cpp
 int runDemo(int argc, char** argv);    // cmd_demo.cpp
+int runSchedule(int argc, char** argv);  // cmd_schedule.cpp
 int runReplay(int argc, char** argv);  // cmd_replay.cpp
 
 }  // namespace dvp::cli

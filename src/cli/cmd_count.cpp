@@ -1,6 +1,8 @@
-// devreplan-cli count FILE --board LABEL [--yes|--no] [--save OUT]: "Linyeleri Say" on the
-// board whose first attribute is LABEL; prints every message box as "MESAJ: ..." and then the
-// list window's lines, and can save the drawing with the board's stored total.
+// devreplan-cli count FILE --board LABEL [--yes|--no] [--save OUT] [--json]: "Linyeleri Say"
+// on the board whose first attribute is LABEL; prints every message box as "MESAJ: ..." and
+// then the list window's lines (or, with --json, the count as JSON), and can save the drawing
+// with the board's stored total.
+#include <cstdio>
 #include <iostream>
 #include <optional>
 
@@ -16,7 +18,7 @@ namespace dvp::cli {
 namespace {
 
 const char* kCountUsage =
-    "Kullanım: devreplan-cli count DOSYA --board ETİKET [--yes|--no] [--save ÇIKTI]\n"
+    "Kullanım: devreplan-cli count DOSYA --board ETİKET [--yes|--no] [--save ÇIKTI] [--json]\n"
     "  ETİKET: panonun ilk özniteliği (ör. AT). Sorular --yes ile Evet, --no ile Hayır,\n"
     "  ikisi de yoksa varsayılan cevapla yanıtlanır. ÇIKTI: .dvp veya .dxf\n";
 
@@ -26,6 +28,48 @@ std::string printable(std::string text) {
         text.erase(p, 1);
     return text;
 }
+
+std::string hexHandle(EntityId e) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%X", e.value);
+    return buf;
+}
+
+// The count as JSON: the board, one entry per listed circuit, the total, the list text and
+// the messages shown.
+std::string countJson(const Cad& cad, EntityId board, const CountResult& r,
+                      const std::vector<std::string>& messages) {
+    const Entity* e = cad.drawing().entity(board);
+    const auto* ins = e ? e->tryAs<InsertGeom>() : nullptr;
+    const std::string label = ins && !ins->attributes.empty() ? ins->attributes.front().text.text
+                                                              : std::string();
+    const std::string tag =
+        ins && !ins->attributes.empty() ? cad.cadAttribTag(cad.cadFirstAttrib(board)) : "";
+    std::string out = "{\"board\": {\"label\": " + jsonString(label) +
+                      ", \"demand_tag\": " + jsonString(tag) + ", \"handle\": " +
+                      jsonString(hexHandle(board)) + "},\n \"circuits\": [";
+    for (size_t i = 0; i < r.circuits.size(); ++i) {
+        const CircuitTotals& t = r.circuits[i].totals;
+        out += std::string(i ? ",\n  " : "\n  ") + "{\"k\": " + std::to_string(i + 1) +
+               ", \"kind\": " + jsonString(t.kind) +
+               ", \"element_count\": " + std::to_string(t.count) +
+               ", \"power_W\": " + std::to_string(t.power) + ", \"label\": " +
+               jsonString(t.label) + ", \"demand_text\": " + jsonString(t.demand) +
+               ", \"three_phase\": " + (t.threePhase ? "true" : "false") + "}";
+    }
+    std::string list;
+    for (const std::string& line : r.list)
+        list += line + "\n";
+    out += "],\n \"total_W\": " + std::to_string(r.total) + ", \"complete\": " +
+           (r.outcome == CountResult::Outcome::Listed ? "true" : "false") +
+           ",\n \"list\": " + jsonString(list) + ",\n \"messages\": [";
+    for (size_t i = 0; i < messages.size(); ++i)
+        out += (i ? ", " : "") + jsonString(messages[i]);
+    out += "]}\n";
+    return out;
+}
+
+}  // namespace
 
 // The block references of boards whose first attribute is `label`.
 std::vector<EntityId> boardsLabelled(const Cad& cad, const std::string& label) {
@@ -40,8 +84,6 @@ std::vector<EntityId> boardsLabelled(const Cad& cad, const std::string& label) {
     });
     return out;
 }
-
-}  // namespace
 
 // Writes the drawing to `path` as a program drawing (.dvp) or DXF; false after printing why.
 bool saveCountedDrawing(Cad& cad, const std::string& path) {
@@ -64,10 +106,12 @@ bool saveCountedDrawing(Cad& cad, const std::string& path) {
 int runCount(int argc, char** argv) {
     std::string file, label, save;
     std::optional<Answer> policy;
-    bool labelGiven = false;
+    bool labelGiven = false, json = false;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--board" && i + 1 < argc) {
+        if (a == "--json") {
+            json = true;
+        } else if (a == "--board" && i + 1 < argc) {
             label = argv[++i];
             labelGiven = true;
         } else if (a == "--save" && i + 1 < argc) {
@@ -111,10 +155,14 @@ int runCount(int argc, char** argv) {
     cad.cadUnselectAll();
     cad.cadSelectEntity(boards.front());
     const CountResult result = countSelectedBoard(cad, ui);
-    for (const std::string& m : ui.messages())
-        printMessage(std::cout, printable(m));
-    for (const std::string& line : result.list)
-        std::cout << line << "\n";
+    if (json) {
+        std::cout << countJson(cad, boards.front(), result, ui.messages());
+    } else {
+        for (const std::string& m : ui.messages())
+            printMessage(std::cout, printable(m));
+        for (const std::string& line : result.list)
+            std::cout << line << "\n";
+    }
     if (!save.empty() && !saveCountedDrawing(cad, save))
         return kExitMessage;
     return result.outcome == CountResult::Outcome::Listed ? kExitDone : kExitMessage;

@@ -19,8 +19,12 @@ const char* kUsage =
     "                   text styles, blocks, entity counts and load report\n"
     "  convert GİRDİ ÇIKTI\n"
     "                   GİRDİ .dvp/.dxf/.dwg, ÇIKTI .dvp/.dxf/.pdf/.png/.jpg (uzantıya göre)\n"
-    "  count DOSYA --board ETİKET [--yes|--no] [--save ÇIKTI]\n"
+    "  count DOSYA --board ETİKET [--yes|--no] [--save ÇIKTI] [--json]\n"
     "                   panonun linyelerini sayar / counts a board's circuits\n"
+    "  schedule (DOSYA --board ETİKET... | --from-count SAYIM.json...) [--variant 1|2]\n"
+    "           [--settings AYAR] [--answer METİN]... [--at X,Y] [--save ÇIKTI]\n"
+    "           [--xlsx ÇIKTI] [--json]\n"
+    "                   yükleme cetvelini çizer / draws the load schedule\n"
     "  number DOSYA --line TANITICI\n"
     "                   hattın linye numarası / the circuit number of a line\n"
     "  demo [DOSYA] [--out KLASÖR]\n"
@@ -59,6 +63,8 @@ int main(int argc, char** argv) {
             return dvp::cli::runConvert(argc, argv);
         if (cmd == "count")
             return dvp::cli::runCount(argc, argv);
+        if (cmd == "schedule")
+            return dvp::cli::runSchedule(argc, argv);
         if (cmd == "number")
             return dvp::cli::runNumber(argc, argv);
         if (cmd == "demo")

@@ -4,6 +4,7 @@
 #include "engine/text_case.h"
 #include "model/numbers.h"
 #include "schedule/count_board.h"
+#include "schedule/schedule_table.h"
 #include "topology/trace_view.h"
 
 namespace dvp {
@@ -243,10 +244,11 @@ int64_t panogucu(Cad& cad, EntityId board, Interaction& ui, std::string& label,
     const CountResult counted = linyesay(cad, board, ui, options);
     if (counted.outcome != CountResult::Outcome::Listed)
         return 0;
+    const ScheduleBoard classified = scheduleBoardOf(cad, counted);
     DemandSums sums;
-    for (size_t i = 0; i < counted.circuits.size(); ++i) {
-        const CircuitTotals& t = counted.circuits[i].totals;
-        sums.add(static_cast<int>(i + 1), t.label, t.power, t.demand);
+    for (size_t i = 0; i < classified.circuits.size(); ++i) {
+        const ScheduleCircuit& c = classified.circuits[i];
+        sums.add(static_cast<int>(i + 1), c.label, c.power, c.demand);
     }
     const std::string block(trimBlanks(view.blockName(board)));
     if (block == "Ana Işık Panosu" || block == "Sayac Panosu")

@@ -83,9 +83,11 @@ ScheduleTable combinedTable(const std::vector<ScheduleBoard>& boards, PhaseAnswe
     return t;
 }
 
-ScheduleResult drawn(Cad& cad, const TableOrigin& origin, ScheduleTable table) {
+ScheduleResult drawn(Cad& cad, const TableOrigin& origin, std::vector<ScheduleBoard> boards,
+                     PhaseAnswer phase, const ScheduleSettings& settings, int variant) {
     ScheduleResult r;
-    r.table = std::move(table);
+    r.table = makeScheduleTable(boards, phase, settings, variant);
+    r.boards = std::move(boards);
     r.plot = plotSchedule(r.table);
     drawTablePlot(cad, origin, r.plot);
     r.drawn = true;
@@ -101,7 +103,7 @@ ScheduleResult scheduleOfOne(Cad& cad, Interaction& ui, EntityId board, const Ta
     const auto phase = askPhaseAnswer(ui);
     if (!phase)
         return {};
-    return drawn(cad, origin, makeScheduleTable({*counted}, *phase, settings(), variant));
+    return drawn(cad, origin, {*counted}, *phase, settings(), variant);
 }
 
 }  // namespace
@@ -166,7 +168,7 @@ ScheduleResult cetvelcizcoklu(Cad& cad, Interaction& ui, const std::vector<Entit
     const auto phase = askPhaseAnswer(ui);
     if (!phase)
         return {};
-    return drawn(cad, origin, makeScheduleTable(counted, *phase, settings(), 1));
+    return drawn(cad, origin, std::move(counted), *phase, settings(), 1);
 }
 
 void drawSchedule(Cad& cad, const TableOrigin& origin, const TablePlot& plot) {

@@ -23,6 +23,7 @@ ScheduleSettingsSource settingsFile(const DataPaths& paths);
 
 struct ScheduleResult {
     bool drawn = false;
+    std::vector<ScheduleBoard> boards;  // the counted boards the table was made from
     ScheduleTable table;
     TablePlot plot;  // relative to the picked origin
 };

@@ -72,7 +72,36 @@ ScheduleBoard scheduleBoardOf(const Cad& cad, const CountResult& counted) {
     for (const CountedCircuit& c : counted.circuits)
         b.circuits.push_back({c.totals.count, c.totals.power, c.totals.kind, c.totals.label,
                               c.totals.demand, c.totals.threePhase});
+    spreadLabelLists(b.circuits);
     return b;
+}
+
+void spreadLabelLists(std::vector<ScheduleCircuit>& circuits) {
+    for (size_t i = 0; i < circuits.size();) {
+        const std::string label = circuits[i].label;
+        std::vector<std::string> names;
+        for (size_t from = 0;;) {
+            const size_t comma = label.find(',', from);
+            names.push_back(label.substr(from, comma - from));
+            if (comma == std::string::npos)
+                break;
+            from = comma + 1;
+        }
+        if (names.size() < 2 || i + names.size() > circuits.size()) {
+            ++i;
+            continue;
+        }
+        bool run = true;
+        for (size_t j = 1; j < names.size() && run; ++j)
+            run = circuits[i + j].label == label;
+        if (!run) {
+            ++i;
+            continue;
+        }
+        for (size_t j = 0; j < names.size(); ++j)
+            circuits[i + j].label = names[j];
+        i += names.size();
+    }
 }
 
 std::string kindWord(const std::string& kind, const std::string& previous) {

@@ -50,6 +50,9 @@ struct ScheduleBoard {
     int64_t total() const;
 };
 ScheduleBoard scheduleBoardOf(const Cad& cad, const CountResult& counted);
+// A circuit whose label lists k boards ("NT1,NT2,NT3") is listed k times by the count; the
+// schedule gives each of those rows its own board: the j-th row of the run the j-th name.
+void spreadLabelLists(std::vector<ScheduleCircuit>& circuits);
 
 // The kind words of the rows: "Lamba", "Priz", "Motor", "kolon"; any other kind keeps the
 // word of the row before.

@@ -63,6 +63,18 @@ TEST(ScheduleTable, PhaseBalancing) {
     EXPECT_EQ(t.totals.phases[kPhaseRST], 3000);
 }
 
+// A riser listed once per board its label names: each row gets its own board.
+TEST(ScheduleTable, LabelListsSpreadOverTheirRows) {
+    std::vector<ScheduleCircuit> c = {riser(1, "NT1,NT2,NT3"), riser(1, "NT1,NT2,NT3"),
+                                      riser(1, "NT1,NT2,NT3"), riser(1, "ZT1,ZT2"),
+                                      riser(1, "ZT1,ZT2"), riser(1, "A,B"), riser(1, "U1")};
+    spreadLabelLists(c);
+    Lines labels;
+    for (const auto& x : c)
+        labels.push_back(x.label);
+    EXPECT_EQ(labels, (Lines{"NT1", "NT2", "NT3", "ZT1", "ZT2", "A,B", "U1"}));
+}
+
 TEST(ScheduleTable, PhaseAnswers) {
     for (auto [text, phase] : {std::pair{"R", PhaseAnswer::R}, {"s", PhaseAnswer::S},
                                {"T", PhaseAnswer::T}, {"rSt", PhaseAnswer::RST}})
