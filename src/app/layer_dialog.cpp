@@ -10,7 +10,7 @@
 
 #include "app/aci_colour_dialog.h"
 #include "app/dialog_helpers.h"
-#include "app/icons.h"
+#include "render/icons.h"
 #include "engine/text_case.h"
 
 namespace dvp::app {

@@ -7,7 +7,7 @@
 #include <QMouseEvent>
 #include <QToolButton>
 
-#include "app/icons.h"
+#include "render/icons.h"
 #include "engine/tables.h"
 #include "render/aci_palette.h"
 

@@ -26,7 +26,7 @@
 #include "engine/transfer.h"
 #include "files/drawing_files.h"
 #include "files/file_commands.h"
-#include "app/icons.h"
+#include "render/icons.h"
 
 namespace dvp::app {
 

@@ -10,7 +10,7 @@
 
 #include "app/drawing_view.h"
 #include "app/electrical_toolbar.h"
-#include "app/icons.h"
+#include "render/icons.h"
 #include "app/layer_strip.h"
 #include "app/main_window.h"
 #include "app/status_panel.h"

@@ -1,5 +1,6 @@
 // Pasting another program drawing into the current one, and saving the selection as a
 // program drawing of its own (both through the scratch drawing).
+#include "engine/commands/command_names.h"
 #include "files/file_commands_impl.h"
 #include "files/path_text.h"
 #include "model/numbers.h"
@@ -48,14 +49,21 @@ CommandResult pasteFromFile(FileCommandContext& ctx) {
     Clipboard local;
     Clipboard& clip = ctx.clipboard ? *ctx.clipboard : local;
     scratch.copySelection(clip);
-    v.paste(clip);
-    clip.clear();
     // Pasted content makes this a drawing without a program path of its own.
     st.drawingPath.clear();
     v.setFileName({});
     refreshCaption(ctx);
+    // The engine's paste command takes the drawing from the clipboard and places it where the
+    // user clicks; "Move cx,cy" typed at its prompt makes the middle of the pasted drawing (in
+    // whole units) the point that goes under the cursor. The clipboard is kept until the
+    // command has placed it. Without an interactive engine the drawing is pasted where it was.
+    if (!ctx.clipboard || !v.cadRunCommand(cmd::PasteClip)) {
+        v.paste(clip);
+        clip.clear();
+        v.cadZoomExtents();
+        return CommandResult::Done;
+    }
     v.cadZoomExtents();
-    // The engine's paste is moved from the middle of the pasted drawing, in whole units.
     const Box ext = scratch.drawing().extents();
     const double cx = roundHalfEven((ext.min.x + ext.max.x) / 2);
     const double cy = roundHalfEven((ext.min.y + ext.max.y) / 2);

@@ -6,7 +6,7 @@
 #include <QPointer>
 
 #include "app/electrical_toolbar.h"
-#include "app/icons.h"
+#include "render/icons.h"
 #include "app/status_panel.h"
 #include "app/tool_toggles.h"
 #include "engine/commands/command_processor.h"

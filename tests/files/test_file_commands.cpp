@@ -373,11 +373,18 @@ TEST_F(FileCommands, PasteFromFile) {
     view.cadAddLine(0, 0, 1, 1);
     state.drawingPath = dir.file("ana.dvp");
     ui.queueFile(file);
+    // The engine's paste command takes the drawing from the clipboard; "Move cx,cy" at its
+    // prompt puts the drawing's middle under the click (placing it is the engine's, tested
+    // through a session).
+    Clipboard clip;
+    ctx.clipboard = &clip;
     EXPECT_EQ(pasteFromFile(ctx), CommandResult::Done);
-    EXPECT_EQ(view.cadEntityCount(), 2u);
-    EXPECT_EQ(view.cadSelectedCount(), 1u);
-    EXPECT_EQ(view.cadEntityTag(view.cadSelectedEntity(0)), 9);
+    EXPECT_THAT(host.commands, ElementsAre("PASTECLIP"));
     EXPECT_THAT(host.typed, ElementsAre("Move 1234,568"));
+    EXPECT_EQ(view.cadEntityCount(), 1u);
+    ASSERT_FALSE(clip.empty());
+    EXPECT_EQ(clip.content->entityIds().size(), 1u);
+    ctx.clipboard = nullptr;
     EXPECT_EQ(state.drawingPath, "");
     EXPECT_EQ(state.toolbarWidth, kToolbarExpanded);
     EXPECT_EQ(tempFilesLeft(), 0u);
@@ -390,7 +397,7 @@ TEST_F(FileCommands, PasteFromFile) {
     EXPECT_EQ(pasteFromFile(ctx), CommandResult::Failed);
     EXPECT_THAT(ui.messages(), ElementsAre("Dosya Açılamadı."));
     EXPECT_EQ(state.drawingPath, dir.file("ana.dvp"));
-    EXPECT_EQ(view.cadEntityCount(), 2u);
+    EXPECT_EQ(view.cadEntityCount(), 1u);
     EXPECT_EQ(tempFilesLeft(), 0u);
 
     // An empty drawing.

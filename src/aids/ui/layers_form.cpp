@@ -16,7 +16,7 @@
 
 #include <algorithm>
 
-#include "app/icons.h"
+#include "render/icons.h"
 #include "engine/text_case.h"
 #include "render/aci_palette.h"
 
@@ -70,8 +70,8 @@ void LayersForm::fillGrid() {
     for (size_t i = 0; i < m_entries.size(); ++i) {
         const LayerListEntry& e = m_entries[i];
         const int r = static_cast<int>(i);
-        auto* shown = new QTableWidgetItem(app::toolIcon(e.visible ? "shown" : "hidden"), "");
-        auto* locked = new QTableWidgetItem(app::toolIcon(e.locked ? "locked" : "unlocked"), "");
+        auto* shown = new QTableWidgetItem(toolIcon(e.visible ? "shown" : "hidden"), "");
+        auto* locked = new QTableWidgetItem(toolIcon(e.locked ? "locked" : "unlocked"), "");
         // The swatch as the cell's picture, so that it keeps its colour on the selected row.
         QPixmap swatch(16, 16);
         swatch.fill(QColor::fromRgb(render::aciRgb(e.colour)));
@@ -142,7 +142,7 @@ bool LayersForm::gridClicked(int row, int column) {
     switch (column) {
     case ColShown:
         e.visible = !e.visible;
-        m_grid->item(row, ColShown)->setIcon(app::toolIcon(e.visible ? "shown" : "hidden"));
+        m_grid->item(row, ColShown)->setIcon(toolIcon(e.visible ? "shown" : "hidden"));
         setLayerFlag(e.layer, true, !e.visible);
         if (layer->name == "metin" && m_host.regenerate)
             m_host.regenerate();
@@ -151,7 +151,7 @@ bool LayersForm::gridClicked(int row, int column) {
         break;
     case ColLocked:
         e.locked = !e.locked;
-        m_grid->item(row, ColLocked)->setIcon(app::toolIcon(e.locked ? "locked" : "unlocked"));
+        m_grid->item(row, ColLocked)->setIcon(toolIcon(e.locked ? "locked" : "unlocked"));
         setLayerFlag(e.layer, false, e.locked);
         if (m_host.redraw)
             m_host.redraw();

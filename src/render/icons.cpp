@@ -1,5 +1,5 @@
 // Button pictures drawn on a 24 × 24 grid.
-#include "app/icons.h"
+#include "render/icons.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -9,7 +9,7 @@
 #include <functional>
 #include <map>
 
-namespace dvp::app {
+namespace dvp {
 
 namespace {
 
@@ -437,4 +437,4 @@ QIcon toolIcon(const QString& name) {
     return icon;
 }
 
-} // namespace dvp::app
+} // namespace dvp

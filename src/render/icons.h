@@ -5,11 +5,11 @@
 #include <QIcon>
 #include <QPixmap>
 
-namespace dvp::app {
+namespace dvp {
 
 // An icon by name ("line", "circle", "trim", "shown", "locked", ...); an unknown name gives
 // an empty icon.
 QIcon toolIcon(const QString& name);
 QPixmap toolPixmap(const QString& name, int size = 24);
 
-} // namespace dvp::app
+} // namespace dvp
