@@ -140,23 +140,29 @@ void MainWindow::buildElectricalTools() {
     // The toggles of the session's tools; a toggle follows the session's state both ways.
     const std::map<std::string, const char*> tips = {{"linyenum", "Linye Numarası Yaz"},
                                                      {"kesit", "Kesit Yaz"},
-                                                     {"kes", "Linyeleri Say"}};
+                                                     {"kes", "Linyeleri Say"},
+                                                     {"GerilimHesap", "Gerilim ve Akım Hesabı"}};
     for (const std::string& name : m_session->toolNames()) {
         const QString qname = QString::fromStdString(name);
         auto tip = tips.find(name);
         const QString toolTip = tip == tips.end() ? qname : QString::fromUtf8(tip->second);
-        if (name == "kes") {
-            // A push button: it counts the selected board.
+        if (name == "kes" || name == "GerilimHesap") {
+            // Push buttons: `kes` counts the selected board, `GerilimHesap` starts the voltage
+            // drop of the selected socket (a right press asks for cos φ).
             auto* b = new ToolToggleButton(m_toolbar);
             b->setObjectName(qname);
             b->setAutoRaise(true);
             b->setIcon(toolIcon(qname));
             b->setIconSize(QSize(24, 24));
             b->setToolTip(toolTip);
-            connect(b, &QToolButton::clicked, this, [this] {
-                m_session->toolbar("kes", dvp::button::Left);
+            connect(b, &QToolButton::clicked, this, [this, name] {
+                m_session->toolbar(name, dvp::button::Left);
                 refreshPrompt();
                 m_view->update();
+            });
+            connect(b, &ToolToggleButton::rightPressed, this, [this, name] {
+                m_session->toolbar(name, dvp::button::Right);
+                refreshPrompt();
             });
             m_toolbar->addToolButton(b);
             continue;

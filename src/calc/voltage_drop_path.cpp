@@ -2,7 +2,6 @@
 #include "calc/voltage_drop_path.h"
 
 #include <algorithm>
-#include <map>
 
 #include "calc/voltage_drop_command.h"
 #include "model/numbers.h"
@@ -26,6 +25,7 @@ std::optional<CriticalPath> collectCriticalPath(Cad& cad, Interaction& ui, Entit
     // What touches the socket: a line to trace, or a junction box sitting on it (which the
     // circuit-number lookup refuses with its message).
     EntityId line;
+    int lines = 0;
     for (EntityId e : view.select(std::vector<Point>{{at.x - 0.2, at.y - 0.2},
                                                      {at.x + 0.2, at.y - 0.2},
                                                      {at.x + 0.2, at.y + 0.2},
@@ -37,10 +37,21 @@ std::optional<CriticalPath> collectCriticalPath(Cad& cad, Interaction& ui, Entit
         const CircuitNumberOutcome number = LinyeNoBul(cad, e, ui, countListEntryCounter());
         if (number.number == 0)
             return std::nullopt;
-        if (view.isLine(e) && !line) {
-            line = e;
-            out.circuitNumber = number.number;
+        if (view.isLine(e)) {
+            ++lines;
+            if (!line) {
+                line = e;
+                out.circuitNumber = number.number;
+            }
         }
+    }
+    // A socket with a line going on beyond it is not the end of its circuit: the drop would
+    // leave out the sockets beyond it.
+    if (lines > 1) {
+        ui.message(kPickLineNotSocketMessage);
+        cad.cadCancelCommand();
+        cad.cadUnselectAll();
+        return std::nullopt;
     }
     cad.cadUnselectAll();
     if (!line) {
@@ -58,31 +69,63 @@ std::optional<CriticalPath> collectCriticalPath(Cad& cad, Interaction& ui, Entit
     }
     out.board = state.foundBoard;
 
-    // Walk the chain: each junction box is the next node, each line adds its length to the
-    // segment its branch number names; segments are numbered in order of first appearance.
-    std::vector<int> order;
-    std::map<int, double> lengths;
-    EntityId previous;
-    for (uint32_t h : state.pathList) {
-        const EntityId e{h};
+    // Walk the chain from the socket. A node is each junction box met (with the power the
+    // trace finds branching off there) and each further socket wired in line at a joint of
+    // two path lines (with its own power and what branches off at it), so the power each
+    // segment carries includes every load beyond it. The lines between two nodes make a
+    // segment.
+    double segment = 0;
+    Point arrival = at;
+    const size_t count = state.pathList.size();
+    for (size_t i = 0; i < count; ++i) {
+        const EntityId e{state.pathList[i]};
         if (view.isFeed(e)) {
+            out.circuit.segmentUnits.push_back(segment);
+            segment = 0;
             const int k = static_cast<int>(out.circuit.branchPowers.size()) + 1;
-            buatgucu(cad, state, e, previous, k);
+            buatgucu(cad, state, e, i ? EntityId{state.pathList[i - 1]} : EntityId{}, k);
             out.circuit.branchPowers.push_back(state.powerAt(k));
-        } else if (view.isLine(e)) {
-            const int tag = cad.cadEntityTag(e);
-            if (tag != 0) {
-                if (std::find(order.begin(), order.end(), tag) == order.end())
-                    order.push_back(tag);
-                lengths[tag] += view.length(e);
+            arrival = view.insertPoint(e);
+            continue;
+        }
+        if (!view.isLine(e)) {
+            // A multi-line symbol: the lines on both sides belong to one segment.
+            arrival = view.insertPoint(e);
+            continue;
+        }
+        segment += view.length(e);
+        const auto far = farEnd(view.firstVertex(e), view.lastVertex(e), arrival);
+        if (!far)
+            break;
+        arrival = *far;
+        const bool nextIsLine = i + 1 < count && view.isLine(EntityId{state.pathList[i + 1]});
+        if (!nextIsLine)
+            continue;
+        int64_t inLine = 0;
+        bool socketHere = false;
+        const int k = static_cast<int>(out.circuit.branchPowers.size()) + 1;
+        for (EntityId x : view.probe(*far, 0.2, {e})) {
+            if (x == socket)
+                continue;
+            if (view.isBlock(x) && view.nameEndsWith(x, "Priz")) {
+                socketHere = true;
+                inLine += static_cast<int64_t>(
+                    roundHalfEven(parseLeadingNumber(view.firstAttribute(x).value_or(""))));
             }
         }
-        previous = e;
+        if (!socketHere)
+            continue;
+        // Lines leaving the socket other than the path carry loads beyond it as well.
+        for (EntityId x : view.probe(*far, 0.2, {e}))
+            if (view.isLine(x) &&
+                std::find(state.pathList.begin(), state.pathList.end(), x.value) ==
+                    state.pathList.end())
+                ucgucu(cad, state, x, *far, k);
+        out.circuit.segmentUnits.push_back(segment);
+        segment = 0;
+        out.circuit.branchPowers.push_back(inLine + state.powerAt(k));
     }
-    for (int tag : order)
-        out.circuit.segmentUnits.push_back(lengths[tag]);
-    // One segment more than junction boxes: the last runs into the board.
-    out.circuit.segmentUnits.resize(out.circuit.branchPowers.size() + 1, 0);
+    out.circuit.segmentUnits.push_back(segment);
     cad.cadUnselectAll();
     return out;
 }

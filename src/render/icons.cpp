@@ -76,6 +76,18 @@ const std::map<QString, Painter>& painters() {
              for (int i = 0; i < 4; ++i)
                  p.drawLine(QPointF(6 + i * 4, 17), QPointF(6 + i * 4, 21));
          }},
+        {"GerilimHesap",  // a socket fed over a line, with the drop marked "%e"
+         [](QPainter& p) {
+             pen(p, kInk);
+             p.drawEllipse(QPointF(18, 16), 4.5, 4.5);
+             p.drawLine(QPointF(2, 16), QPointF(13.5, 16));
+             pen(p, kBlue);
+             QFont f = p.font();
+             f.setPixelSize(9);
+             f.setBold(true);
+             p.setFont(f);
+             p.drawText(QRectF(1, 1, 22, 11), Qt::AlignCenter, "%e");
+         }},
         {"kesit",  // an installation line crossed by three conductor strokes
          [](QPainter& p) {
              pen(p, kInk);

@@ -36,6 +36,7 @@ Session::Session(Interaction& ui, SessionOptions options)
     installMenus();
     installTools();
     installPointActions();
+    installCalculations();
 }
 
 Session::~Session() {

@@ -174,6 +174,8 @@ private:
     void installTools();
     void installMenus();
     void installPointActions();
+    // The calculations' menu entries, toolbar button and point actions.
+    void installCalculations();
     // After a file command: the drawing's name follows the path, the window follows the state.
     void followState();
 

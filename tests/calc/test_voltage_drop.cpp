@@ -323,6 +323,38 @@ TEST(VoltageDrop, DirectVariantWorkedByHand) {
     EXPECT_EQ(flat.f.cad().drawing().history().size(), steps + 1);
 }
 
+TEST(VoltageDrop, SocketsWiredInLineAreNodesOfTheCircuit) {
+    // The end socket (300 W) is wired to a second socket (200 W) and on to the junction box:
+    // the stretch beyond the second socket carries 500 W, the box's branch 200 W more.
+    Flat flat(kDirectFeedLabel);
+    Installation& f = flat.f;
+    const EntityId end = f.socket({-20, 3100}, "300W");
+    // The first socket of the fixture now sits in line: the line from the end socket
+    // reaches it at (−20, 2100).
+    f.line({{-20, 3100}, {-20, 2100}});  // 1000 units
+    Calc run;
+    run.ui.queueForm([](Form& f) { f.press("TAMAM"); });
+    run.ui.queueForm([](Form& f) {
+        f.press("Hesapla");
+        f.press("Tamam");
+    });
+    run.go(f.cad(), end);
+    ASSERT_EQ(run.outcome, VoltageDropOutcome::Drawn);
+    // 0,074 · (0,3 · 10 + 0,6 · 20,38 + 0,8 · 0,88) / 2,5 = 0,074 · 15,932 / 2,5 = 0,47.
+    EXPECT_TRUE(calctest::hasText(
+        f.cad(), "Kritik Linye Hattı:  %e=0,074x(PxL)/S = 0,074x(0,3x10 + 0,6x20,38 + "
+                 "0,8x0,88)/2,5=0,47"));
+    EXPECT_TRUE(calctest::hasText(f.cad(), "800W"));  // P0 + P1 + P2 into the board
+
+    // The socket in the middle is not the end of its circuit.
+    Calc middle;
+    middle.go(f.cad(), flat.socket);
+    EXPECT_EQ(middle.outcome, VoltageDropOutcome::Stopped);
+    EXPECT_EQ(middle.ui.messages(),
+              Lines{"Lütfen bağlantı noktasında buat olmayan bir prizi yada en uctaki prizi "
+                    "secerek yeniden deneyiniz."});
+}
+
 TEST(VoltageDrop, DirectVariantTakesTheFeedingLineInMetres) {
     struct Case {
         int scale;

@@ -1,0 +1,93 @@
+// The calculations as the user runs them: the replay scripts beside this test (menu, point,
+// dialogs) played against the sample project, checked on the texts drawn, the messages and
+// the final form fields.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "session/replay.h"
+#include "session/session.h"
+
+namespace dvp {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Played {
+    ReplayOutcome outcome;
+    std::string json;
+};
+
+Played play(const std::string& scriptName) {
+    const fs::path user = fs::temp_directory_path() /
+                          ("dvp-calc-replay-" + std::to_string(::getpid()) + "-" + scriptName);
+    fs::remove_all(user);
+    fs::create_directories(user);
+    std::ifstream in(fs::path(DEVREPLAN_TEST_DATA_DIR) / "replay" / (scriptName + ".json"));
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    const auto script = parseReplayScript(text.str(), error);
+    EXPECT_TRUE(script) << error;
+    Played p;
+    if (!script)
+        return p;
+    ReplayInteraction ui;
+    SessionOptions options{.paths = DataPaths(DEVREPLAN_SOURCE_DATA_DIR, user)};
+    Session session(ui, options);
+    session.startUp();
+    EXPECT_TRUE(session.documents().dsacdvp(std::string(DEVREPLAN_SOURCE_DATA_DIR) +
+                                            "/ornek/ornek.dvp"));
+    // Saving (the count saves first) is left out: the sample stays as it is.
+    session.documents().saveDrawing = [] { return true; };
+    p.outcome = playReplay(session, ui, *script);
+    p.json = p.outcome.json;
+    fs::remove_all(user);
+    return p;
+}
+
+// The JSON text of a string as the output writes it.
+bool has(const Played& p, const std::string& s) { return p.json.find(s) != std::string::npos; }
+
+TEST(CalcReplay, VoltageDropOfASocketOfTheSampleProject) {
+    const Played p = play("voltage_drop");
+    EXPECT_EQ(p.outcome.error, "");
+    for (const char* s : {
+             "\"Ana Besleme Hattı(Bakır):  %e=0,0124x(PxL)/S = 0,0124x(36,968x25) / 10=1,15 < 1.5\"",
+             "\"Kritik Kolon Hattı:  %e1=0,0124x(PxL)/S = 0,0124x(5,88x8,36) / 4=0,15\"",
+             // Five sockets in line: 300 W over 5,38 m, then 600, 900, 1200 and 1500 W over
+             // 3,27, 4,02, 3,08 and 4,6 m (460,5 units, a half rounded to the even 460).
+             "\"Kritik Linye Hattı:  %e2=0,074x(PxL)/S = 0,074x(0,3x5,38 + 0,6x3,27 + "
+             "0,9x4,02 + 1,2x3,08 + 1,5x4,6)/2,5=0,53\"",
+             "\"%e=%e1+%e2=0,15 + 0,53 = 0,68 < 1.5\"",
+             "\"4x10 mm² kablonun akım taşıma kapasitesi toprakta 75 A dir.70,29 A bu değerden "
+             "küçüktür.\"",
+             "\"5x4 mm² kablonun akım taşıma kapasitesi havada 34 A dir.11,18 A bu değerden "
+             "küçüktür.\"",
+             "\"4 Nolu Linye 3x2,5 mm²\"",
+             "\"v1toplam\": \"0,68\"",
+         })
+        EXPECT_TRUE(has(p, s)) << s << "\n" << p.json.substr(0, 400);
+}
+
+TEST(CalcReplay, EarthingOverheadLineAndCompensation) {
+    const Played earthing = play("earthing");
+    EXPECT_TRUE(has(earthing, "\" ise   2,71 < 1666,67\""));
+    EXPECT_TRUE(has(earthing, "\"In : Artık akım anahtarı açma akımı : 30 mA\""));
+    EXPECT_TRUE(has(earthing, "\"Text7\": \"2,71\""));
+
+    const Played overhead = play("overhead_line");
+    EXPECT_TRUE(has(overhead, "\"Toplam  %e=%e1+%e2+%e3=0,29+0,14+2,42=2,85\""));
+    EXPECT_TRUE(has(overhead, "\"aghatguc2\": \"5000\""));
+
+    const Played compensation = play("compensation");
+    EXPECT_TRUE(has(compensation, "\"Qc=Nxk=Qc=3 x 0,42=1,26 kVAR\""));
+    EXPECT_TRUE(has(compensation,
+                    "\"Buna Göre Yapılacak Sabit Kompanzasyon Değeri = 1,5 kVAR\""));
+}
+
+}  // namespace
+}  // namespace dvp
