@@ -112,6 +112,16 @@ ScheduleSettingsSource settingsFile(const DataPaths& paths) {
     return [paths] { return ayaroku(paths); };
 }
 
+void requestPoint(ProgramState& state, Interaction& ui, const PointRequest& request,
+                  const std::string& code, const std::string& message) {
+    if (request) {
+        request(code, message);
+        return;
+    }
+    state.pendingPointAction = code;
+    ui.message(message);
+}
+
 ScheduleTable makeScheduleTable(const std::vector<ScheduleBoard>& boards, PhaseAnswer phase,
                                 const ScheduleSettings& settings, int variant) {
     if (boards.size() > 1)
@@ -176,7 +186,7 @@ void drawSchedule(Cad& cad, const TableOrigin& origin, const TablePlot& plot) {
     drawTablePlot(cad, origin, plot);
 }
 
-bool mnutabloekle(Cad& cad, Interaction& ui, ProgramState& state) {
+bool mnutabloekle(Cad& cad, Interaction& ui, ProgramState& state, const PointRequest& request) {
     if (cad.cadSelectedCount() == 0) {
         ui.message(schedmsg::kNoBoardToAdd);
         return false;
@@ -184,8 +194,7 @@ bool mnutabloekle(Cad& cad, Interaction& ui, ProgramState& state) {
     const std::string caption = state.caption();
     ui.setCaption(countmsg::kCaptionCounting);
     state.pickedEntity = cad.cadSelectedEntity(0);
-    state.pendingPointAction = schedmsg::kActionSchedule;
-    ui.message(schedmsg::kPlaceSchedule);
+    requestPoint(state, ui, request, schedmsg::kActionSchedule, schedmsg::kPlaceSchedule);
     ui.setCaption(caption);
     return true;
 }
@@ -214,10 +223,8 @@ ScheduleResult tabloEkleAt(Cad& cad, Interaction& ui, ProgramState& state, Point
     return r;
 }
 
-void kopyala(Cad& cad, Interaction& ui, ProgramState& state) {
-    state.pendingPointAction = schedmsg::kActionHeader;
-    ui.message(schedmsg::kPlaceHeader);
-    (void)cad;
+void kopyala(Interaction& ui, ProgramState& state, const PointRequest& request) {
+    requestPoint(state, ui, request, schedmsg::kActionHeader, schedmsg::kPlaceHeader);
 }
 
 TablePlot cetvelBaslikAt(Cad& cad, Interaction& ui, ProgramState& state, Point picked) {

@@ -21,6 +21,13 @@ using ScheduleSettingsSource = std::function<ScheduleSettings()>;
 // The user's settings file (`ayaroku`).
 ScheduleSettingsSource settingsFile(const DataPaths& paths);
 
+// Asks for the point of a pending point action: sets the action's code and tells the user
+// what to click. The session passes its event router's request, which also starts the
+// engine's point input; without one the code is set and the message shown.
+using PointRequest = std::function<void(const std::string& code, const std::string& message)>;
+void requestPoint(ProgramState& state, Interaction& ui, const PointRequest& request,
+                  const std::string& code, const std::string& message);
+
 struct ScheduleResult {
     bool drawn = false;
     std::vector<ScheduleBoard> boards;  // the counted boards the table was made from
@@ -54,14 +61,15 @@ void drawSchedule(Cad& cad, const TableOrigin& origin, const TablePlot& plot);
 // "Tablo Ekle": with a selection, remembers the first selected entity as the board, sets the
 // pending point action "11" and asks for the table's top-left point; without one, the
 // message. True when a point is awaited.
-bool mnutabloekle(Cad& cad, Interaction& ui, ProgramState& state);
+bool mnutabloekle(Cad& cad, Interaction& ui, ProgramState& state,
+                  const PointRequest& request = {});
 // The pending action "11" with the picked point: the table origin, then the combined table
 // when several entities are selected, else the schedule of `scheduleVariant`.
 ScheduleResult tabloEkleAt(Cad& cad, Interaction& ui, ProgramState& state, Point picked,
                            const ScheduleSettingsSource& settings);
 
 // "Cetvel Başlık" (`kopyala`): sets the pending point action "10" and asks for the point.
-void kopyala(Cad& cad, Interaction& ui, ProgramState& state);
+void kopyala(Interaction& ui, ProgramState& state, const PointRequest& request = {});
 // The pending action "10": the header of `scheduleVariant` with its title, on layer "0", one
 // undo step.
 TablePlot cetvelBaslikAt(Cad& cad, Interaction& ui, ProgramState& state, Point picked);

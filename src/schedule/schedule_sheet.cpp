@@ -185,8 +185,9 @@ bool listBlocks(Cad& cad, Interaction& ui, SpreadsheetChoice& choice) {
 }
 
 SheetPickForm::SheetPickForm(std::vector<std::string> sheets, ProgramState& state,
-                             SpreadsheetChoice& choice)
-    : Form("yeni", "Exel Sayfalar"), m_state(state), m_choice(choice) {
+                             SpreadsheetChoice& choice, PointRequest request)
+    : Form("yeni", "Exel Sayfalar"), m_state(state), m_choice(choice),
+      m_request(std::move(request)) {
     addFrame("Frame1", "Exel Sayfalar");
     addList("List1", std::move(sheets), "Frame1");
     onChange("List1", [this] {
@@ -194,14 +195,13 @@ SheetPickForm::SheetPickForm(std::vector<std::string> sheets, ProgramState& stat
         if (list.listIndex < 0 || list.listIndex >= static_cast<int>(list.items.size()))
             return;
         m_choice.sheet = list.items[size_t(list.listIndex)];
-        m_state.pendingPointAction = schedmsg::kActionSheetTable;
-        ui().message(kPlaceSheetTable);
         accept();
+        requestPoint(m_state, ui(), m_request, schedmsg::kActionSheetTable, kPlaceSheetTable);
     });
 }
 
-bool chooseSpreadsheetTable(Cad& cad, Interaction& ui, ProgramState& state,
-                            SpreadsheetChoice& choice) {
+bool chooseSpreadsheetTable(Interaction& ui, ProgramState& state,
+                            SpreadsheetChoice& choice, const PointRequest& request) {
     const auto path = ui.openFile("Dosya Aç", "Excel (*.xlsx;*.ods;*.xls)|*.xlsx;*.ods;*.xls",
                                   choice.fileName);
     if (!path)
@@ -216,12 +216,9 @@ bool chooseSpreadsheetTable(Cad& cad, Interaction& ui, ProgramState& state,
     std::vector<std::string> names;
     for (const Sheet& s : book.sheets)
         names.push_back(s.name);
-    SheetPickForm form(std::move(names), state, choice);
+    SheetPickForm form(std::move(names), state, choice, request);
     ui.runForm(form);
-    if (form.result() != FormResult::Accepted)
-        return false;
-    cad.cadCancelCommand();
-    return true;
+    return form.result() == FormResult::Accepted;
 }
 
 TablePlot sheetTablePlot(const Sheet& sheet) {

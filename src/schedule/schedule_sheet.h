@@ -52,17 +52,18 @@ std::vector<std::pair<std::string, int>> blockListRows(const Cad& cad,
 class SheetPickForm : public Form {
 public:
     SheetPickForm(std::vector<std::string> sheets, ProgramState& state,
-                  SpreadsheetChoice& choice);
+                  SpreadsheetChoice& choice, PointRequest request);
 
 private:
     ProgramState& m_state;
     SpreadsheetChoice& m_choice;
+    PointRequest m_request;
 };
 
 // `chooseSpreadsheetTable`: asks for a workbook and shows its worksheets to pick from.
 // True when a worksheet was picked (the point is then awaited).
-bool chooseSpreadsheetTable(Cad& cad, Interaction& ui, ProgramState& state,
-                            SpreadsheetChoice& choice);
+bool chooseSpreadsheetTable(Interaction& ui, ProgramState& state,
+                            SpreadsheetChoice& choice, const PointRequest& request = {});
 
 // The table of a worksheet's rows (the first row holds the column names and is not drawn).
 TablePlot sheetTablePlot(const Sheet& sheet);

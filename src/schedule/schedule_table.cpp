@@ -71,7 +71,8 @@ ScheduleBoard scheduleBoardOf(const Cad& cad, const CountResult& counted) {
     b.ownDemand = view.firstAttributeTag(counted.board);
     for (const CountedCircuit& c : counted.circuits)
         b.circuits.push_back({c.totals.count, c.totals.power, c.totals.kind, c.totals.label,
-                              c.totals.demand, c.totals.threePhase});
+                              c.totals.demand, c.totals.threePhase,
+                              cad.cadPolylineLength(c.where.boardLine)});
     spreadLabelLists(b.circuits);
     return b;
 }

@@ -40,6 +40,7 @@ struct ScheduleCircuit {
     std::string label;   // fed board(s), socket block name, or empty
     std::string demand;  // the demand value of the fed board
     bool threePhase = false;
+    double lineLength = 0;  // drawing units: the circuit's line at the board
 };
 
 // A counted board: its label, its own demand value and its circuits in list order.

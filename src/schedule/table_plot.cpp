@@ -20,6 +20,22 @@ void TablePlot::line(int x1, int y1, int x2, int y2) {
     m_items.push_back(std::move(item));
 }
 
+void TablePlot::block(PlotBlock b) {
+    Item item;
+    item.isBlock = true;
+    b.y += m_dy;
+    item.block = std::move(b);
+    m_items.push_back(std::move(item));
+}
+
+std::vector<PlotBlock> TablePlot::blocks() const {
+    std::vector<PlotBlock> out;
+    for (const Item& i : m_items)
+        if (i.isBlock)
+            out.push_back(i.block);
+    return out;
+}
+
 std::vector<PlotText> TablePlot::texts() const {
     std::vector<PlotText> out;
     for (const Item& i : m_items)
@@ -31,7 +47,7 @@ std::vector<PlotText> TablePlot::texts() const {
 std::vector<PlotLine> TablePlot::lines() const {
     std::vector<PlotLine> out;
     for (const Item& i : m_items)
-        if (!i.isText)
+        if (!i.isText && !i.isBlock)
             out.push_back(i.line);
     return out;
 }
@@ -49,6 +65,24 @@ void drawTablePlot(Cad& cad, const TableOrigin& origin, const TablePlot& plot) {
     bool onHeader = false;
     cad.cadSetCurrentLayer(body);
     for (const TablePlot::Item& i : plot.items()) {
+        if (i.isBlock) {
+            const BlockId b = cad.cadBlockByName(i.block.name);
+            if (!b)
+                continue;
+            const EntityId e = cad.cadInsertBlockId(b, double(origin.x) + i.block.x,
+                                                    double(origin.y) + i.block.y, 1,
+                                                    i.block.angle);
+            if (!e)
+                continue;
+            if (const LayerId symbols = cad.cadLayerId("elksembol"))
+                cad.cadSetEntityLayer(e, symbols);
+            if (i.block.xScale != 1 || i.block.yScale != 1)
+                cad.drawing().modify(e, [&](Entity& x) {
+                    x.as<InsertGeom>().xScale = i.block.xScale;
+                    x.as<InsertGeom>().yScale = i.block.yScale;
+                });
+            continue;
+        }
         if (i.header != onHeader && header) {
             cad.cadSetCurrentLayer(i.header ? header : body);
             onHeader = i.header;

@@ -24,6 +24,14 @@ struct PlotLine {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 
+// A symbol inserted into a generated drawing, on layer "elksembol".
+struct PlotBlock {
+    std::string name;
+    int x = 0, y = 0;
+    double xScale = 1, yScale = 1;
+    double angle = 0;  // radians
+};
+
 class TablePlot {
 public:
     // Moves the grid origin of the following texts and lines by `dy` (the schedules move the
@@ -35,16 +43,20 @@ public:
 
     void text(int x, int y, const std::string& s, int alignment = kAlignRight, double h = 10);
     void line(int x1, int y1, int x2, int y2);
+    void block(PlotBlock b);
 
     struct Item {
         bool header = false;
         bool isText = false;
+        bool isBlock = false;
         PlotText text;
         PlotLine line;
+        PlotBlock block;
     };
     const std::vector<Item>& items() const { return m_items; }
     std::vector<PlotText> texts() const;
     std::vector<PlotLine> lines() const;
+    std::vector<PlotBlock> blocks() const;
     void append(const TablePlot& other);
 
 private:
@@ -53,9 +65,10 @@ private:
     bool m_header = false;
 };
 
-// Draws the plot at `origin`: header items on layer "0", the rest on "elkDuvar" (made
-// current, created with colour 7 and line weight 20 when missing), text style "Elektrik".
-// The caller holds the undo transaction.
+// Draws the plot at `origin`: header items on layer "0", blocks on "elksembol", the rest on
+// "elkDuvar" (made current, created with colour 7 and line weight 20 when missing), text
+// style "Elektrik". A block the drawing does not define is left out. The caller holds the
+// undo transaction.
 void drawTablePlot(Cad& cad, const TableOrigin& origin, const TablePlot& plot);
 
 }  // namespace dvp

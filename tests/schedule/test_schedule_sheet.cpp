@@ -152,7 +152,7 @@ TEST(SheetTable, PickedWorksheetIsDrawnAtThePoint) {
     ProgramState state;
     SpreadsheetChoice choice;
     ui.queueFile(tmp.file("t.xlsx"));
-    ASSERT_TRUE(chooseSpreadsheetTable(f.cad(), ui, state, choice));
+    ASSERT_TRUE(chooseSpreadsheetTable(ui, state, choice));
     EXPECT_EQ(state.pendingPointAction, "20");
     EXPECT_EQ(choice.sheet, "İkinci");
     ASSERT_TRUE(cetvelexel(f.cad(), ui, state, {100, 200}, choice));

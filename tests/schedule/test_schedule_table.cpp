@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/scripted_interaction.h"
+#include "schedule/board_detail.h"
 #include "schedule/schedule_command.h"
 #include "topology/fixture_builder.h"
 
@@ -363,12 +364,72 @@ TEST(ScheduleCommand, TabloEkleAndTheHeader) {
     EXPECT_EQ(state.tableOrigin, (TableOrigin{500, 700}));
     EXPECT_EQ(state.pendingPointAction, "");
 
-    kopyala(b.f.cad(), ui, state);
+    kopyala(ui, state);
     EXPECT_EQ(state.pendingPointAction, "10");
     const TablePlot header = cetvelBaslikAt(b.f.cad(), ui, state, {0, 0});
     EXPECT_TRUE(hasText(header, "375 35 YÜKLEME CETVELİ"));
     EXPECT_TRUE(hasText(header, "1080 -25 Açıklamalar"));
     EXPECT_EQ(b.f.cad().drawing().history().undoName(), "Cetvel Başlık");
+}
+
+// The board detail: one row of 30 per circuit upwards, the breaker and consumer symbols, the
+// texts of height 8, the board drawn along the rows.
+TEST(BoardDetail, RowsSymbolsAndTexts) {
+    ScheduleBoard b{"NT1", "", {socket(2000), lighting(300, 3), motor(1000), riser(4000, "NT2")}};
+    b.circuits[0].lineLength = 1249;  // 12.49 m
+    for (int i = 0; i < 7; ++i)
+        b.circuits.push_back(socket(100));
+    const TablePlot plot = plotBoardDetail(b, "Tali Işık Panosu", {});
+    for (const char* text :
+         {"35 5 1", "100 5 3x2.5 mm2 NYA", "65 7 20A", "200 5 12 m", "300 -3 2000W",
+          "350 -3 1 Ad.", "400 -3 Priz", "65 37 10A", "400 27 Lamba", "350 27 3 Ad.",
+          "100 65 4x2.5 mm2 NYA", "65 67 20A", "400 57 Motor", "100 95 4x6 mm2 NYA",
+          "65 97 25A", "400 87 kolon", "30 275 10", "-10 -55 NT1"})
+        EXPECT_TRUE(hasText(plot, text)) << text;
+    std::vector<std::string> blocks;
+    for (const PlotBlock& x : plot.blocks())
+        blocks.push_back(x.name + " " + std::to_string(x.x) + " " + std::to_string(x.y));
+    EXPECT_EQ(blocks.at(0), "Tek Faz Otm Sigorta 77 0");
+    EXPECT_EQ(blocks.at(1), "Tek Faz Topraklı Priz 250 0");
+    EXPECT_EQ(blocks.at(4), "Üç Faz Otm Sigorta 77 60");
+    EXPECT_EQ(blocks.at(5), "Motor Tek Faz2 Priz 250 60");
+    EXPECT_EQ(blocks.at(7), "Pano 250 90");
+    const PlotBlock board = plot.blocks().back();
+    EXPECT_EQ(board.name, "Tali Işık Panosu");
+    EXPECT_EQ(board.y, 15 * 11 - 15);
+    EXPECT_DOUBLE_EQ(board.xScale, (30.0 * 11 + 30) / 50);
+    EXPECT_DOUBLE_EQ(board.yScale, 2);
+    EXPECT_EQ(plot.lines().size(), 22u);
+}
+
+TEST(BoardDetail, CommandDrawsInOneStepWithoutStoringTheTotal) {
+    SmallBoard b;
+    ScriptedInteraction ui;
+    ProgramState state;
+    EXPECT_FALSE(ssCommand19(b.f.cad(), ui, state));
+    EXPECT_EQ(ui.messages(),
+              (Lines{"Detayı Çizilecek Seçili Pano Yok. Lütfen Bir Pano Seçip Tekrar Deneyin."}));
+    ui.clearTranscript();
+    b.f.cad().cadSelectEntity(b.nt);
+    EXPECT_TRUE(ssCommand19(b.f.cad(), ui, state));
+    EXPECT_EQ(state.pendingPointAction, "13");
+    EXPECT_EQ(ui.messages(), (Lines{"Pano detayının çizileceği yer için çizim üzerinde bir "
+                                    "noktaya tıklayın.\r\nBu nokta panonun sol alt köşesidir."}));
+
+    const size_t before = b.f.cad().cadEntityCount();
+    ASSERT_TRUE(panodetayi(b.f.cad(), ui, b.nt, {1000, 1000}, defaults()));
+    EXPECT_EQ(b.f.cad().cadEntityTag(b.nt), 0);
+    // The fixture's library has the socket, the wall luminaire and the board, not the
+    // breakers: those are left out.
+    size_t symbols = 0;
+    b.f.cad().drawing().forEachEntity([&](const Entity& e) {
+        const auto* ins = e.tryAs<InsertGeom>();
+        if (ins && ins->position.x >= 990 && b.f.cad().cadLayerName(e.layer) == "elksembol")
+            ++symbols;
+    });
+    EXPECT_EQ(symbols, 3u);
+    ASSERT_TRUE(b.f.cad().drawing().history().undo());
+    EXPECT_EQ(b.f.cad().cadEntityCount(), before);
 }
 
 }  // namespace
