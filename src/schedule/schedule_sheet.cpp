@@ -194,29 +194,43 @@ SheetPickForm::SheetPickForm(std::vector<std::string> sheets, ProgramState& stat
         const Control& list = control("List1");
         if (list.listIndex < 0 || list.listIndex >= static_cast<int>(list.items.size()))
             return;
-        m_choice.sheet = list.items[size_t(list.listIndex)];
+        const std::string sheet = list.items[size_t(list.listIndex)];
         accept();
-        requestPoint(m_state, ui(), m_request, schedmsg::kActionSheetTable, kPlaceSheetTable);
+        pickSpreadsheetSheet(sheet, m_state, ui(), m_choice, m_request);
     });
 }
 
-bool chooseSpreadsheetTable(Interaction& ui, ProgramState& state,
-                            SpreadsheetChoice& choice, const PointRequest& request) {
+std::optional<std::vector<std::string>> openSpreadsheetSheets(Interaction& ui,
+                                                              SpreadsheetChoice& choice) {
     const auto path = ui.openFile("Dosya Aç", "Excel (*.xlsx;*.ods;*.xls)|*.xlsx;*.ods;*.xls",
                                   choice.fileName);
     if (!path)
-        return false;
+        return std::nullopt;
     Workbook book;
     std::string error;
     if (!readWorkbook(*path, book, error)) {
         ui.message(error);
-        return false;
+        return std::nullopt;
     }
     choice.fileName = *path;
     std::vector<std::string> names;
     for (const Sheet& s : book.sheets)
         names.push_back(s.name);
-    SheetPickForm form(std::move(names), state, choice, request);
+    return names;
+}
+
+void pickSpreadsheetSheet(const std::string& sheet, ProgramState& state, Interaction& ui,
+                          SpreadsheetChoice& choice, const PointRequest& request) {
+    choice.sheet = sheet;
+    requestPoint(state, ui, request, schedmsg::kActionSheetTable, kPlaceSheetTable);
+}
+
+bool chooseSpreadsheetTable(Interaction& ui, ProgramState& state, SpreadsheetChoice& choice,
+                            const PointRequest& request) {
+    auto names = openSpreadsheetSheets(ui, choice);
+    if (!names)
+        return false;
+    SheetPickForm form(std::move(*names), state, choice, request);
     ui.runForm(form);
     return form.result() == FormResult::Accepted;
 }

@@ -60,6 +60,14 @@ private:
     PointRequest m_request;
 };
 
+// The first half of `chooseSpreadsheetTable`: asks for a workbook ("Dosya Aç") and gives the
+// names of its worksheets; nothing when cancelled or unreadable (with the message).
+std::optional<std::vector<std::string>> openSpreadsheetSheets(Interaction& ui,
+                                                              SpreadsheetChoice& choice);
+// The second half: the worksheet picked from the list; asks for the table's point.
+void pickSpreadsheetSheet(const std::string& sheet, ProgramState& state, Interaction& ui,
+                          SpreadsheetChoice& choice, const PointRequest& request = {});
+
 // `chooseSpreadsheetTable`: asks for a workbook and shows its worksheets to pick from.
 // True when a worksheet was picked (the point is then awaited).
 bool chooseSpreadsheetTable(Interaction& ui, ProgramState& state,

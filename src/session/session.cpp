@@ -37,6 +37,7 @@ Session::Session(Interaction& ui, SessionOptions options)
     installTools();
     installPointActions();
     installCalculations();
+    installSchedules();
 }
 
 Session::~Session() {

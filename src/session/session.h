@@ -176,6 +176,8 @@ private:
     void installPointActions();
     // The calculations' menu entries, toolbar button and point actions.
     void installCalculations();
+    // The load schedules' entries, buttons and point actions (session_schedules.cpp).
+    void installSchedules();
     // After a file command: the drawing's name follows the path, the window follows the state.
     void followState();
 
