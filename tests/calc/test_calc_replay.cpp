@@ -73,6 +73,36 @@ TEST(CalcReplay, VoltageDropOfASocketOfTheSampleProject) {
         EXPECT_TRUE(has(p, s)) << s << "\n" << p.json.substr(0, 400);
 }
 
+TEST(CalcReplay, VoltageDropVariantsTwoAndThree) {
+    // The same socket: unit drops 11,46008 (main, 1 mm²), 0,60954 (riser), 0,526584 (circuit
+    // at 2,5 mm²); minimum sections 10 (main, in ground) and 4 (riser).
+    const Played two = play("voltage_drop_v2");
+    EXPECT_EQ(two.outcome.error, "");
+    for (const char* s : {
+             // 11,46/10 = 1,146; per metre 1,146/25 = 0,0458; riser 4 mm²: 0,152.
+             "\"Ana Besleme Hattı:  %e=0,0124x(PxL)/S = 0,0124x(36,968x25) / 10=1,15 < 1.5\"",
+             "\"Ana Besleme Hattı:  %e1=0,0124x(PxL)/S = 0,0124x(36,968x 1) / 10=0,05\"",
+             "\"Kritik Kolon Hattı:  %e2=0,0124x(PxL)/S = 0,0124x(5,88x8,36) / 4=0,15\"",
+             "\"%e=%e1+%e2+e3=0,05 + 0,15 + 0,53 = 0,73 < 1.5\"",
+         })
+        EXPECT_TRUE(has(two, s)) << s;
+
+    const Played three = play("voltage_drop_v3");
+    EXPECT_EQ(three.outcome.error, "");
+    for (const char* s : {
+             // Riser 6 mm² as entered: e2 = 0,1016; the main allowance 1,5 − 0,6282 = 0,8718
+             // takes 16 mm² (0,716).
+             "\"Ana Besleme Hattı:  %e1=0,0124x(PxL)/S = 0,0124x(36,968x25) / 16=0,72\"",
+             "\"Kritik Kolon Hattı:  %e2=0,0124x(PxL)/S = 0,0124x(5,88x8,36) / 6=0,1\"",
+             "\"%e=%e1+%e2+%e3=0,72 + 0,1 + 0,53 = 1,35 < 1.5\"",
+             "\"4x16 mm² kablonun akım taşıma kapasitesi toprakta 98 A dir.70,29 A bu değerden "
+             "küçüktür.\"",
+             "\"5x6 mm² kablonun akım taşıma kapasitesi havada 43 A dir.11,18 A bu değerden "
+             "küçüktür.\"",
+         })
+        EXPECT_TRUE(has(three, s)) << s;
+}
+
 TEST(CalcReplay, EarthingOverheadLineAndCompensation) {
     const Played earthing = play("earthing");
     EXPECT_TRUE(has(earthing, "\" ise   2,71 < 1666,67\""));
