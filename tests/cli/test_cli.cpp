@@ -234,6 +234,8 @@ std::string testName(const ::testing::TestParamInfo<std::string>& info) {
     return name;
 }
 
+// The corpora lie beside the checkout (../shared/fixtures); a clone without them has no cases.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CliCorpus);
 INSTANTIATE_TEST_SUITE_P(Dxf, CliCorpus, ::testing::ValuesIn(corpus("dxf-corpus")), testName);
 INSTANTIATE_TEST_SUITE_P(Dwg, CliCorpus, ::testing::ValuesIn(corpus("dwg-corpus")), testName);
 

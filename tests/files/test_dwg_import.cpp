@@ -46,7 +46,7 @@ private:
 
 TEST_F(DwgImport, ARealDwgOpens) {
     ASSERT_FALSE(files.dwgConverter().script.empty());
-    ASSERT_TRUE(cad.cadLoadFile(DEVREPLAN_FIXTURES_DIR "/dwg-corpus/sample_2000.dwg"))
+    ASSERT_TRUE(cad.cadLoadFile(DEVREPLAN_TEST_DATA_DIR "/fixtures/sample_2000.dwg"))
         << cad.lastError();
     EXPECT_EQ(files.lastReport().format, "DWG");
     EXPECT_EQ(files.lastReport().version, "AC1015");
@@ -63,7 +63,7 @@ TEST_F(DwgImport, FailuresSayWhatIsWrong) {
     fs::create_directories(dir.file("asili/node_modules/@mlightcad/libredwg-web"));
     test::writeFile(dir.file("asili/node_modules/@mlightcad/libredwg-web/package.json"), "{}");
     test::writeFile(dir.file("asili/dwg2dxf.mjs"), "setInterval(() => {}, 1000);\n");
-    const std::string sample = DEVREPLAN_FIXTURES_DIR "/dwg-corpus/sample_2000.dwg";
+    const std::string sample = DEVREPLAN_TEST_DATA_DIR "/fixtures/sample_2000.dwg";
     const struct {
         const char* name;
         std::string file, script, node;

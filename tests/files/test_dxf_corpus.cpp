@@ -56,6 +56,8 @@ TEST_P(DxfCorpus, OpensOrFailsInTurkishAndRoundTripsThroughTheProgramFile) {
     EXPECT_EQ(files.lastReport().duplicateHandles, 0u);
 }
 
+// The corpus lies beside the checkout (../shared/fixtures); a clone without it has no cases.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DxfCorpus);
 INSTANTIATE_TEST_SUITE_P(Files, DxfCorpus, ::testing::ValuesIn(corpusFiles()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              std::string name = info.param;

@@ -177,7 +177,7 @@ TEST(DxfReading, BinaryFilesOfR12AndR2000) {
                              "integration_tests_data_bin_dxf_r2000.dxf"}) {
         MappedFile f;
         std::string err;
-        ASSERT_TRUE(f.open(std::string(DEVREPLAN_FIXTURES_DIR "/dxf-corpus/") + name, err));
+        ASSERT_TRUE(f.open(std::string(DEVREPLAN_TEST_DATA_DIR "/fixtures/") + name, err));
         auto l = load(f.data());
         ASSERT_TRUE(l->ok) << name << ": " << l->error;
         EXPECT_EQ(l->report.format, "DXF (ikili)");
