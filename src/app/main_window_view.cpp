@@ -143,8 +143,8 @@ LayersForm& MainWindow::layersForm() {
 }
 
 void MainWindow::setDefaultLayers() {
-    // The built-in electrical layers, after the question of the layer tools.
-    if (createDefaultLayers(m_cad, m_state, m_ui, linetypesFromFile(m_paths))) {
+    // The built-in electrical layers, after the question, while the drawing has none.
+    if (m_session->setDefaultLayers()) {
         refreshLayerStrip();
         m_view->invalidate();
     }

@@ -8,6 +8,7 @@
 #include "engine/transfer.h"
 #include "files/drawing_files.h"
 #include "files/file_commands.h"
+#include "files/layer_defaults_sheet.h"
 #include "model/layers.h"
 #include "session/pick_list_form.h"
 
@@ -281,6 +282,17 @@ void Session::showPickList(const std::string& caption, std::vector<std::string> 
                                                std::move(choose));
     Form& kept = keepForm(std::move(form));
     showForm(kept);
+}
+
+bool Session::setDefaultLayers() {
+    // Offered only while the drawing has no electrical layers; once they exist the button
+    // does nothing, so a drawing's own layer settings are never reset by a stray click.
+    if (electricalLayersExist(m_cad))
+        return false;
+    if (!createDefaultLayers(m_cad, m_state, m_ui, linetypesFromFile(m_options.paths)))
+        return false;
+    m_view->stateChanged();
+    return true;
 }
 
 // ---- Command-line file, closing, caption -----------------------------------------------------

@@ -146,6 +146,10 @@ public:
                       const std::string& selected,
                       std::function<void(const std::string&)> choose);
 
+    // The right press on the current-layer button (`Command1`): while the electrical layers do
+    // not exist yet, asks and creates them with the built-in values; true when it did.
+    bool setDefaultLayers();
+
     // The drawing named on the command line: "dvp" opens it, "dwg"/"dxf" imports it, other
     // extensions are ignored. True when a command ran.
     bool openCommandLineFile(const std::string& commandLine);

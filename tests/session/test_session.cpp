@@ -247,5 +247,18 @@ TEST_F(SessionTest, PasteFromFilePlacesTheDrawingWhereTheUserClicks) {
         EXPECT_EQ(m["text"].get<std::string>().find("Bilinmeyen"), std::string::npos) << m;
 }
 
+TEST_F(SessionTest, DefaultLayersAreOfferedOnlyWhileTheElectricalLayersAreMissing) {
+    // A drawing without them: the question, and Yes creates them.
+    m_ui.pendingAnswers.push_back("Evet");
+    EXPECT_TRUE(m_session->setDefaultLayers());
+    ASSERT_FALSE(m_ui.shown.empty());
+    EXPECT_EQ(m_ui.shown.back().text, "Katmanlar varsayılan değerlerine ayarlanacak. Emin misiniz?");
+    EXPECT_TRUE(m_session->cad().cadLayerId("elkprizhat"));
+    // Now that they exist nothing is asked and nothing changes.
+    m_ui.shown.clear();
+    EXPECT_FALSE(m_session->setDefaultLayers());
+    EXPECT_TRUE(m_ui.shown.empty());
+}
+
 }  // namespace
 }  // namespace dvp
