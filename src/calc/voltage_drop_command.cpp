@@ -4,6 +4,7 @@
 #include "calc/voltage_drop_command.h"
 
 #include <cmath>
+#include <optional>
 
 #include "calc/cable_tables.h"
 #include "calc/voltage_drop_drawing.h"
@@ -84,6 +85,7 @@ private:
     FrmToprak& m_form;
     VoltageDropContext m_ctx;
     int m_scale;
+    LabelIndex* m_labels = nullptr;
 };
 
 std::optional<Supply> Calculation::findSupply(const FeedingLine& feeding,
@@ -93,7 +95,7 @@ std::optional<Supply> Calculation::findSupply(const FeedingLine& feeding,
     double units = 0;
     if (feeding.element && view.isFeed(feeding.element)) {
         const RiserLength riser =
-            riserToFeedingBoard(m_cad, choice.farthestBoard, m_ui, m_ctx.demandMethod);
+            riserToFeedingBoard(m_cad, choice.farthestBoard, m_ui, m_ctx.demandMethod, m_labels);
         // A code below 0 (nothing found, another element, a branching riser) is no riser.
         if (riser.length > 0) {
             units = feeding.length + riser.length;
@@ -106,7 +108,7 @@ std::optional<Supply> Calculation::findSupply(const FeedingLine& feeding,
     } else if (feeding.element && view.isBoard(feeding.element)) {
         std::string label, demand;
         const int64_t power =
-            panogucu(m_cad, feeding.element, m_ui, label, demand, m_ctx.demandMethod);
+            panogucu(m_cad, feeding.element, m_ui, label, demand, m_ctx.demandMethod, m_labels);
         units = feeding.length;
         s.mainName = label;
         s.mainPower = std::to_string(power);
@@ -126,7 +128,12 @@ std::optional<Supply> Calculation::findSupply(const FeedingLine& feeding,
 }
 
 VoltageDropOutcome Calculation::run(EntityId socket) {
-    const auto path = collectCriticalPath(m_cad, m_ui, socket);
+    // One index of feed and board labels serves every walk and count of the calculation.
+    std::optional<LabelIndex> own;
+    if (!m_ctx.labels)
+        own.emplace(m_cad.drawing());
+    m_labels = m_ctx.labels ? m_ctx.labels : &*own;
+    const auto path = collectCriticalPath(m_cad, m_ui, socket, *m_labels);
     if (!path)
         return VoltageDropOutcome::Stopped;
     const CriticalCircuit& circuit = path->circuit;

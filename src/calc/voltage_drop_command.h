@@ -9,6 +9,7 @@
 #include "calc/forms/frm_toprak.h"
 #include "engine/cad.h"
 #include "engine/interaction.h"
+#include "topology/label_index.h"
 
 namespace dvp {
 
@@ -47,6 +48,9 @@ inline constexpr const char* kDirectFeedLabel = "T:EAN=EAN";
 struct VoltageDropContext {
     double cosPhi = 0.8;   // the power factor kept by the main window
     int demandMethod = 2;  // the building demand method of the schedule settings
+    // The drawing's index of feed and board labels, when one is kept between commands (the
+    // counts on the spot use it); otherwise one is built for the calculation.
+    LabelIndex* labels = nullptr;
 };
 
 // The menu entry: exactly one socket must be selected (otherwise its message, and the

@@ -14,7 +14,8 @@
 
 namespace dvp {
 
-std::optional<CriticalPath> collectCriticalPath(Cad& cad, Interaction& ui, EntityId socket) {
+std::optional<CriticalPath> collectCriticalPath(Cad& cad, Interaction& ui, EntityId socket,
+                                                LabelIndex& labels) {
     const TraceView view(cad.drawing(), TraceScope::WholeDrawing);
     CriticalPath out;
     const Point at = cad.cadInsertPoint(socket);
@@ -24,27 +25,18 @@ std::optional<CriticalPath> collectCriticalPath(Cad& cad, Interaction& ui, Entit
 
     // What touches the socket: a line to trace, or a junction box sitting on it (which the
     // circuit-number lookup refuses with its message).
-    EntityId line;
+    std::vector<EntityId> touching;
     int lines = 0;
     for (EntityId e : view.select(std::vector<Point>{{at.x - 0.2, at.y - 0.2},
                                                      {at.x + 0.2, at.y - 0.2},
                                                      {at.x + 0.2, at.y + 0.2},
                                                      {at.x - 0.2, at.y + 0.2},
                                                      {at.x - 0.2, at.y - 0.2}},
-                                  {socket})) {
-        if (!view.isLine(e) && !view.isBlock(e))
-            continue;
-        const CircuitNumberOutcome number = LinyeNoBul(cad, e, ui, countListEntryCounter());
-        if (number.number == 0)
-            return std::nullopt;
-        if (view.isLine(e)) {
-            ++lines;
-            if (!line) {
-                line = e;
-                out.circuitNumber = number.number;
-            }
+                                  {socket}))
+        if (view.isLine(e) || view.isBlock(e)) {
+            touching.push_back(e);
+            lines += view.isLine(e);
         }
-    }
     // A socket with a line going on beyond it is not the end of its circuit: the drop would
     // leave out the sockets beyond it.
     if (lines > 1) {
@@ -52,6 +44,17 @@ std::optional<CriticalPath> collectCriticalPath(Cad& cad, Interaction& ui, Entit
         cad.cadCancelCommand();
         cad.cadUnselectAll();
         return std::nullopt;
+    }
+    EntityId line;
+    for (EntityId e : touching) {
+        const CircuitNumberOutcome number =
+            LinyeNoBul(cad, e, ui, countListEntryCounter(&labels));
+        if (number.number == 0)
+            return std::nullopt;
+        if (view.isLine(e)) {
+            line = e;
+            out.circuitNumber = number.number;
+        }
     }
     cad.cadUnselectAll();
     if (!line) {

@@ -8,6 +8,7 @@
 #include "calc/voltage_drop.h"
 #include "engine/cad.h"
 #include "engine/interaction.h"
+#include "topology/label_index.h"
 
 namespace dvp {
 
@@ -19,6 +20,8 @@ struct CriticalPath {
 
 // Traces from `socket`. Nothing (after the message that says why, or silently when no
 // circuit number is found) when the circuit cannot be followed.
-std::optional<CriticalPath> collectCriticalPath(Cad& cad, Interaction& ui, EntityId socket);
+// `labels` serves the circuit-number lookup's walks.
+std::optional<CriticalPath> collectCriticalPath(Cad& cad, Interaction& ui, EntityId socket,
+                                                LabelIndex& labels);
 
 }  // namespace dvp

@@ -232,7 +232,7 @@ int64_t buildingDemand(int64_t power, const DemandSums& sums, int method) {
 }
 
 int64_t panogucu(Cad& cad, EntityId board, Interaction& ui, std::string& label,
-                 std::string& demandText, int method) {
+                 std::string& demandText, int method, LabelIndex* labels) {
     const TraceView view(cad.drawing(), TraceScope::WholeDrawing);
     if (!view.isBlock(board))
         return 0;
@@ -241,7 +241,7 @@ int64_t panogucu(Cad& cad, EntityId board, Interaction& ui, std::string& label,
     options.silent = true;
     options.storeTotal = false;
     options.walk.wording = WalkWording::Drawing;
-    const CountResult counted = linyesay(cad, board, ui, options);
+    const CountResult counted = linyesay(cad, board, ui, options, labels);
     if (counted.outcome != CountResult::Outcome::Listed)
         return 0;
     const ScheduleBoard classified = scheduleBoardOf(cad, counted);
@@ -273,17 +273,17 @@ int64_t panogucuoku(Cad& cad, EntityId board, Interaction& ui, std::string& labe
     return stored;
 }
 
-BoardPowerOf countedBoardPower(Cad& cad, Interaction& ui, int method) {
-    return [&cad, &ui, method](EntityId board) {
+BoardPowerOf countedBoardPower(Cad& cad, Interaction& ui, int method, LabelIndex* labels) {
+    return [&cad, &ui, method, labels](EntityId board) {
         std::string label, demand;
-        const int64_t power = panogucu(cad, board, ui, label, demand, method);
+        const int64_t power = panogucu(cad, board, ui, label, demand, method, labels);
         return BoardPowerText{std::to_string(power), demand};
     };
 }
 
 RiserLength riserToFeedingBoard(Cad& cad, const std::string& boardName, Interaction& ui,
-                                int method) {
-    return kolonhattibeslemeboyu(cad, boardName, countedBoardPower(cad, ui, method));
+                                int method, LabelIndex* labels) {
+    return kolonhattibeslemeboyu(cad, boardName, countedBoardPower(cad, ui, method, labels));
 }
 
 }  // namespace dvp

@@ -13,6 +13,7 @@
 #include "engine/cad.h"
 #include "engine/interaction.h"
 #include "topology/feeding_line.h"
+#include "topology/label_index.h"
 
 namespace dvp {
 
@@ -114,8 +115,9 @@ int64_t buildingDemand(int64_t power, const DemandSums& sums, int method);
 // stored) and returns its installed power; for a board of block "Ana Işık Panosu" or
 // "Sayac Panosu" `demandText` becomes the building demand, for others it is left as it is.
 // `label` becomes the board's label. 0 after a stopping message.
+// `labels`: the drawing's label index when one is kept.
 int64_t panogucu(Cad& cad, EntityId board, Interaction& ui, std::string& label,
-                 std::string& demandText, int method);
+                 std::string& demandText, int method, LabelIndex* labels = nullptr);
 
 // `panogucuoku`: the installed power stored on the board by its last count. 0 (after the
 // not-counted message, the board selected and the engine command cancelled) when it was
@@ -131,11 +133,12 @@ inline constexpr const char* kStoredPowerMissingTail =
 
 // The board power the riser walks give for the board they reach: `panogucu` with the
 // building demand method `method`.
-BoardPowerOf countedBoardPower(Cad& cad, Interaction& ui, int method);
+BoardPowerOf countedBoardPower(Cad& cad, Interaction& ui, int method,
+                               LabelIndex* labels = nullptr);
 
 // The riser from the feed symbol whose "T:" label names `boardName` to the board at its other
 // end (`kolonhattibeslemeboyu`), with that board's power and demand from `panogucu`.
 RiserLength riserToFeedingBoard(Cad& cad, const std::string& boardName, Interaction& ui,
-                                int method);
+                                int method, LabelIndex* labels = nullptr);
 
 }  // namespace dvp

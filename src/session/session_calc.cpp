@@ -30,6 +30,10 @@ void Session::installCalculations() {
     m_ownedTools.push_back(toprak);
     m_ownedTools.push_back(overhead);
     m_ownedTools.push_back(compensation);
+    // The index of feed and board labels the calculation's walks and counts look labels up
+    // in, kept up to date with the drawing between calculations.
+    auto labels = std::make_shared<LabelIndex>(m_cad.drawing());
+    m_ownedTools.push_back(labels);
 
     // ---- Voltage drop and current check ----
     auto voltageDrop = [this] {
@@ -60,8 +64,9 @@ void Session::installCalculations() {
                  },
              .pushButton = true});
     m_router->registerPointAction(
-        kVoltageDropPointAction, PointActionTrigger::MouseDown, [this, toprak](Point p) {
+        kVoltageDropPointAction, PointActionTrigger::MouseDown, [this, toprak, labels](Point p) {
             VoltageDropContext context;
+            context.labels = labels.get();
             context.cosPhi = m_state.powerFactor;
             context.demandMethod = ayaroku(m_options.paths).demandMethod;
             gerakimbas(m_cad, m_ui, p, *toprak, context);
