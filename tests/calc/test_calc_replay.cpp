@@ -103,6 +103,27 @@ TEST(CalcReplay, VoltageDropVariantsTwoAndThree) {
         EXPECT_TRUE(has(three, s)) << s;
 }
 
+TEST(CalcReplay, VoltageDropThreePhaseMainSinglePhaseRiserInAluminium) {
+    // X = 0,0198 (aluminium), Y = Z = 0,074. Riser: 0,074 · 5,88 · 8,36 = 3,6376 for 1 mm²,
+    // Ik = 5880 / 176 = 33,41 A → "3x4"; 3,6376/4 + 0,5266 = 1,44 keeps the limit. Main:
+    // 70,29 A in ground → "3x16/16" (16 mm²); 0,0198 · 36,968 · 25 / 16 = 1,14.
+    const Played p = play("voltage_drop_aluminium");
+    EXPECT_EQ(p.outcome.error, "");
+    for (const char* s : {
+             "\"Ana Besleme Hattı(Alvinal):  %e=0,0198x(PxL)/S = 0,0198x(36,968x25) / 16=1,14 "
+             "< 1.5\"",
+             "\"Kritik Kolon Hattı:  %e1=0,074x(PxL)/S = 0,074x(5,88x8,36) / 4=0,91\"",
+             "\"%e=%e1+%e2=0,91 + 0,53 = 1,44 < 1.5\"",
+             "\"Kritik Kolon Hattı:  I=P / (UxCosØ) = 5880 / (220x0,8) = 33,41 A\"",
+             "\"3x16+16 mm² kablonun akım taşıma kapasitesi toprakta 78 A dir.70,29 A bu "
+             "değerden küçüktür.\"",
+             "\"3x4 mm² kablonun akım taşıma kapasitesi havada 38 A dir.33,41 A bu değerden "
+             "küçüktür.\"",
+             "\"3x16+16 mm²\"",
+         })
+        EXPECT_TRUE(has(p, s)) << s;
+}
+
 TEST(CalcReplay, EarthingOverheadLineAndCompensation) {
     const Played earthing = play("earthing");
     EXPECT_TRUE(has(earthing, "\" ise   2,71 < 1666,67\""));
