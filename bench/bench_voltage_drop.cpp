@@ -107,6 +107,6 @@ BENCHMARK(BM_VoltageDropEverySocket)
     ->Iterations(2000)
     ->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -17,7 +17,7 @@ namespace dvp::bench {
 using fixture::Installation;
 
 constexpr int kFloors = 39;
-constexpr double kFloorSpacing = 2500;  // between floor boards, drawing units
+constexpr double kFloorSpacing = 2500; // between floor boards, drawing units
 
 // The architectural plan: about 100 entities per 1000 × 1000 units (walls, furniture,
 // symbols of the architect) on the layer "mimari".
@@ -64,7 +64,7 @@ inline void addPlan(Drawing& d, int count) {
 
 // One floor board with twelve circuits of eight consumers each.
 inline EntityId addFloor(Installation& f, Point o, const std::string& label) {
-    const EntityId board = f.board(o, label, 0, 1.2);  // 12 slots
+    const EntityId board = f.board(o, label, 0, 1.2); // 12 slots
     for (int k = 1; k <= 12; ++k) {
         const double x = o.x + (k - 6.5) * 60, run = o.y + 30 + 4 * k, base = o.y + 100;
         const Point slot = f.slotPoint(board, k);
@@ -72,19 +72,19 @@ inline EntityId addFloor(Installation& f, Point o, const std::string& label) {
             return f.line({from, {x, run}, {slot.x, run}, slot}, layer);
         };
         auto column = [&](int j) { return Point{x, base + 40.0 * j}; };
-        if (k <= 4) {  // a daisy chain of sockets
+        if (k <= 4) { // a daisy chain of sockets
             for (int j = 0; j < 8; ++j)
                 f.socket(column(j), "300W");
             for (int j = 7; j > 0; --j)
                 f.line({column(j), column(j - 1)});
             toBoard(column(0), "elkprizhat");
-        } else if (k <= 8) {  // a chain of luminaires
+        } else if (k <= 8) { // a chain of luminaires
             for (int j = 0; j < 8; ++j)
                 f.luminaire(column(j), "T1-3x40W");
             for (int j = 7; j > 0; --j)
                 f.line({column(j), column(j - 1)}, "elkisikhat");
             toBoard(column(0), "elkisikhat");
-        } else if (k <= 10) {  // sent through a take symbol at the board to a send symbol
+        } else if (k <= 10) { // sent through a take symbol at the board to a send symbol
             const std::string l = "L:" + label + "-" + std::to_string(k);
             const Point stub = slot + Vec{0, 10};
             f.feed(stub + Vec{0, fixture::kFeedRadius}, fixture::kTake, l);
@@ -96,7 +96,7 @@ inline EntityId addFloor(Installation& f, Point o, const std::string& label) {
             for (int j = 7; j > 0; --j)
                 f.line({far + Vec{0, 40.0 * (j + 1)}, far + Vec{0, 40.0 * j}});
             f.line({far + Vec{0, 40}, f.onFeed(send, far + Vec{0, 40})});
-        } else {  // a junction box with eight sockets around it
+        } else { // a junction box with eight sockets around it
             const EntityId box = f.junctionBox(column(0));
             toBoard(f.onFeed(box, {x, run}), "elkprizhat");
             for (int j = 0; j < 8; ++j) {
@@ -111,7 +111,7 @@ inline EntityId addFloor(Installation& f, Point o, const std::string& label) {
 
 struct Building {
     std::unique_ptr<Cad> cad;
-    std::vector<EntityId> boards;  // in counting order: the floors, then the main board
+    std::vector<EntityId> boards; // in counting order: the floors, then the main board
 };
 
 inline Building makeBuilding(int planEntities) {
@@ -127,7 +127,7 @@ inline Building makeBuilding(int planEntities) {
     // The main board below and beside the floors: odd floors by a riser drawn to their
     // board, even floors by a "T:" feed beside the main board.
     const Point mainAt{-11000, -2000};
-    const EntityId at = f.board(mainAt, "AT", 0, 4, "", fixture::kMainBoard);  // 40 slots
+    const EntityId at = f.board(mainAt, "AT", 0, 4, "", fixture::kMainBoard); // 40 slots
     for (int i = 0; i < kFloors; ++i) {
         const int slot = i + 1;
         const Point s = f.slotPoint(at, slot);
@@ -147,4 +147,4 @@ inline Building makeBuilding(int planEntities) {
     return b;
 }
 
-}  // namespace dvp::bench
+} // namespace dvp::bench

@@ -93,9 +93,12 @@ const char* searchFailureMessage(CableTable table, int phases) {
     if (phases != 3)
         return nullptr;
     switch (table) {
-    case CableTable::CopperInGround: return kNoThreePhaseCableMessage;
-    case CableTable::AluminiumInGround: return kNoThreePhaseAluminiumMessage;
-    default: return nullptr;
+    case CableTable::CopperInGround:
+        return kNoThreePhaseCableMessage;
+    case CableTable::AluminiumInGround:
+        return kNoThreePhaseAluminiumMessage;
+    default:
+        return nullptr;
     }
 }
 
@@ -103,21 +106,28 @@ const char* searchFailureMessage(CableTable table, int phases) {
 const char* describeFailureMessage(CableTable table, int phases) {
     switch (table) {
     case CableTable::CopperInGround:
-        return phases == 3 ? kNoThreePhaseCableMessage
-                           : phases == 1 ? kNoSinglePhaseCableMessage : nullptr;
-    case CableTable::AluminiumInGround: return phases == 3 ? kNoThreePhaseCableMessage : nullptr;
-    default: return nullptr;
+        return phases == 3   ? kNoThreePhaseCableMessage
+               : phases == 1 ? kNoSinglePhaseCableMessage
+                             : nullptr;
+    case CableTable::AluminiumInGround:
+        return phases == 3 ? kNoThreePhaseCableMessage : nullptr;
+    default:
+        return nullptr;
     }
 }
 
-}  // namespace
+} // namespace
 
 std::span<const CableRow> cableRows(CableTable table) {
     switch (table) {
-    case CableTable::MainInAir: return kMainInAir;
-    case CableTable::CopperInGround: return kCopperInGround;
-    case CableTable::AluminiumInGround: return kAluminiumInGround;
-    case CableTable::RiserInAir: return kRiserInAir;
+    case CableTable::MainInAir:
+        return kMainInAir;
+    case CableTable::CopperInGround:
+        return kCopperInGround;
+    case CableTable::AluminiumInGround:
+        return kAluminiumInGround;
+    case CableTable::RiserInAir:
+        return kRiserInAir;
     }
     return {};
 }
@@ -152,8 +162,8 @@ std::optional<SectionFit> kesitbulanana(double unitDrop, double allowance) {
     return std::nullopt;
 }
 
-std::optional<SectionFit> kesitbulkolona(double riserUnitDrop, double circuitDrop,
-                                         double allowance, double fromSection) {
+std::optional<SectionFit> kesitbulkolona(double riserUnitDrop, double circuitDrop, double allowance,
+                                         double fromSection) {
     if (!std::isfinite(riserUnitDrop) || !std::isfinite(circuitDrop) || !std::isfinite(allowance))
         return std::nullopt;
     for (int s : kRiserSections)
@@ -163,7 +173,7 @@ std::optional<SectionFit> kesitbulkolona(double riserUnitDrop, double circuitDro
 }
 
 int kesitbuyut(double section) {
-    constexpr int steps[][2] = {{4, 6},   {6, 10},  {10, 16}, {16, 25}, {25, 35},
+    constexpr int steps[][2] = {{4, 6},   {6, 10},  {10, 16}, {16, 25},  {25, 35},
                                 {35, 50}, {50, 70}, {70, 95}, {95, 120}, {120, 240}};
     for (const auto& s : steps)
         if (section == s[0])
@@ -171,4 +181,4 @@ int kesitbuyut(double section) {
     return 0;
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -11,10 +11,10 @@ namespace dvp {
 
 // The four tables, by the routine names the calculation has always used.
 enum class CableTable {
-    MainInAir,          // kesitkontrolhavaAna: main feeder in air, copper, up to 10 mm²
-    CopperInGround,     // kesitkontroltoprak
-    AluminiumInGround,  // kesitkontrolhAlvin: three-phase only
-    RiserInAir,         // kesitkontrolhavaKolon: up to 35 mm²
+    MainInAir,         // kesitkontrolhavaAna: main feeder in air, copper, up to 10 mm²
+    CopperInGround,    // kesitkontroltoprak
+    AluminiumInGround, // kesitkontrolhAlvin: three-phase only
+    RiserInAir,        // kesitkontrolhavaKolon: up to 35 mm²
 };
 
 // One row of a table. A search takes the first row of its phases whose `limit` is at least
@@ -23,11 +23,11 @@ enum class CableTable {
 struct CableRow {
     int phases = 3;
     int section = 0;
-    const char* searchLabel = nullptr;    // nullptr: the row is never found by a search
-    const char* describeLabel = nullptr;  // the label of the row when a section is described
-    int limit = 0;                        // the largest current the search gives this row for
-    int ground = 0;                       // current-carrying capacity in ground
-    int air = 0;                          // current-carrying capacity in air
+    const char* searchLabel = nullptr;   // nullptr: the row is never found by a search
+    const char* describeLabel = nullptr; // the label of the row when a section is described
+    int limit = 0;                       // the largest current the search gives this row for
+    int ground = 0;                      // current-carrying capacity in ground
+    int air = 0;                         // current-carrying capacity in air
 };
 
 // The rows of a table, in search order within each phase count.
@@ -39,7 +39,7 @@ std::span<const CableRow> cableRows(CableTable table);
 struct CableAnswer {
     std::string label;
     int section = 0;
-    int groundCapacity = 0;  // 0: not given by the row
+    int groundCapacity = 0; // 0: not given by the row
     int airCapacity = 0;
     std::string message;
     bool found() const { return !label.empty(); }
@@ -73,10 +73,10 @@ struct SectionFit {
 std::optional<SectionFit> kesitbulanana(double unitDrop, double allowance);
 // kesitbulkolona: the first riser section (4 … 185 mm², from `fromSection` up) whose drop
 // `riserUnitDrop` / S added to `circuitDrop` is at most `allowance`. Nothing when none is.
-std::optional<SectionFit> kesitbulkolona(double riserUnitDrop, double circuitDrop,
-                                         double allowance, double fromSection = 0);
+std::optional<SectionFit> kesitbulkolona(double riserUnitDrop, double circuitDrop, double allowance,
+                                         double fromSection = 0);
 // kesitbuyut: the next larger riser section (4 → 6 → … → 120 → 240); any other value, 240
 // included, gives 0.
 int kesitbuyut(double section);
 
-}  // namespace dvp
+} // namespace dvp

@@ -30,4 +30,4 @@ void drawCompensation(Cad& cad, const TableOrigin& origin, int x, int y, const C
                   " kVAR");
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -8,9 +8,9 @@
 namespace dvp {
 
 struct Compensation {
-    double motorPower = 0;  // N, kW
-    double required = 0;    // Qc, kVAR
-    double chosen = 0;      // the fixed capacitor, kVAR
+    double motorPower = 0; // N, kW
+    double required = 0;   // Qc, kVAR
+    double chosen = 0;     // the fixed capacitor, kVAR
 };
 
 // Qc and the capacitor: the next of 0,5 / 0,75 / 1 / 1,25 / 1,5 kVAR at or above Qc, Qc itself
@@ -21,4 +21,4 @@ Compensation kompanzasyon(double motorPowerKw);
 // `origin`: the title at (x + 250, y − 100), height 20, the others at x, height 14.
 void drawCompensation(Cad& cad, const TableOrigin& origin, int x, int y, const Compensation& c);
 
-}  // namespace dvp
+} // namespace dvp

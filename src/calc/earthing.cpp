@@ -11,7 +11,9 @@ namespace dvp {
 
 namespace {
 
-double r2(double v) { return roundHalfEven(v, 2); }
+double r2(double v) {
+    return roundHalfEven(v, 2);
+}
 
 void text(Cad& cad, const TableOrigin& o, int c, int r, const std::string& s, double h = 10) {
     tableText(cad, o, c, r, h, s);
@@ -28,15 +30,14 @@ void rootSign(Cad& cad, const TableOrigin& o, int c) {
 }
 
 void drawSoilTable(Cad& cad, const TableOrigin& o) {
-    const char* kinds[] = {"Toprak Cinsi", "Bataklık",     "Çamur Kil Humus",
-                           "Kum",          "Çakıl",        "havanın etkisiyle",
-                           "dagılmış taş", "Kum Taşı",     "Granit",
-                           "morenin(buzul taşı)"};
+    const char* kinds[] = {"Toprak Cinsi", "Bataklık",           "Çamur Kil Humus", "Kum",
+                           "Çakıl",        "havanın etkisiyle",  "dagılmış taş",    "Kum Taşı",
+                           "Granit",       "morenin(buzul taşı)"};
     const int kindRows[] = {60, 40, 20, 0, -20, -40, -50, -70, -90, -110};
     for (int i = 0; i < 10; ++i)
         text(cad, o, 280, kindRows[i], kinds[i]);
-    const char* values[] = {"Toprak Direnci", "   5-40",       "20-200", "200-2500", "2000-3000",
-                            "Genelde < 1000", "2000-3000",     "50000",  "30000"};
+    const char* values[] = {"Toprak Direnci", "   5-40",   "20-200", "200-2500", "2000-3000",
+                            "Genelde < 1000", "2000-3000", "50000",  "30000"};
     const int valueRows[] = {60, 40, 20, 0, -20, -50, -70, -90, -110};
     for (int i = 0; i < 9; ++i)
         text(cad, o, 420, valueRows[i], values[i]);
@@ -47,7 +48,7 @@ void drawSoilTable(Cad& cad, const TableOrigin& o) {
     tableLine(cad, o, 405, 60, 405, -130);
 }
 
-}  // namespace
+} // namespace
 
 std::optional<EarthingResult> topraklamaHesabi(const EarthingInputs& in) {
     EarthingResult r;
@@ -62,8 +63,8 @@ std::optional<EarthingResult> topraklamaHesabi(const EarthingInputs& in) {
     return r;
 }
 
-std::string earthingComparison(const std::string& total, const std::string& limit,
-                               bool suitable, bool equal, const char* gap) {
+std::string earthingComparison(const std::string& total, const std::string& limit, bool suitable,
+                               bool equal, const char* gap) {
     const char* sign = suitable ? "<" : equal ? "=" : ">";
     return total + gap + sign + gap + limit;
 }
@@ -157,4 +158,4 @@ void drawEarthingSheet(Cad& cad, const TableOrigin& o, const EarthingSheet& s) {
     }
 }
 
-}  // namespace dvp
+} // namespace dvp

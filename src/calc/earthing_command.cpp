@@ -16,4 +16,4 @@ void topraklamaNoktasi(Cad& cad, Interaction& ui, const TableOrigin& origin,
     cad.cadCancelCommand();
 }
 
-}  // namespace dvp
+} // namespace dvp

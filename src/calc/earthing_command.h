@@ -22,4 +22,4 @@ inline constexpr const char* kEarthingPointMessage =
 void topraklamaNoktasi(Cad& cad, Interaction& ui, const TableOrigin& origin,
                        std::unique_ptr<FrmToprak>& form);
 
-}  // namespace dvp
+} // namespace dvp

@@ -33,4 +33,4 @@ void kompanzasyonNoktasi(Cad& cad, Interaction& ui, const TableOrigin& picked,
         cad.cadCancelCommand();
 }
 
-}  // namespace dvp
+} // namespace dvp

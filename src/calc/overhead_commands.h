@@ -28,4 +28,4 @@ void havaiHatNoktasi(Cad& cad, Interaction& ui, const TableOrigin& picked,
 void kompanzasyonNoktasi(Cad& cad, Interaction& ui, const TableOrigin& picked,
                          std::unique_ptr<CompensationForm>& form);
 
-}  // namespace dvp
+} // namespace dvp

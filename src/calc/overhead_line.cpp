@@ -12,7 +12,7 @@ namespace {
 
 struct ConductorRow {
     const char* name;
-    OverheadCoefficients byPhases[3];  // 1, 2, 3 phases
+    OverheadCoefficients byPhases[3]; // 1, 2, 3 phases
 };
 
 // clang-format off
@@ -27,7 +27,7 @@ constexpr ConductorRow kConductors[] = {
 };
 // clang-format on
 
-}  // namespace
+} // namespace
 
 const std::vector<std::string>& overheadConductors() {
     static const std::vector<std::string> names = {"ROSE",  "LILY",  "PANSY", "POPPY", "ASTER",
@@ -35,8 +35,7 @@ const std::vector<std::string>& overheadConductors() {
     return names;
 }
 
-std::optional<OverheadCoefficients> overheadCoefficients(const std::string& conductor,
-                                                         int phases) {
+std::optional<OverheadCoefficients> overheadCoefficients(const std::string& conductor, int phases) {
     if (phases < 1 || phases > 3)
         return std::nullopt;
     for (const ConductorRow& row : kConductors)
@@ -69,8 +68,8 @@ std::optional<OverheadDrop> aghatparam(const OverheadSection& s, std::string* er
     d.label = "=( k" + n + " x L x P ) '+ ( m" + n + " x L x Q ) =";
     d.numeric = "=[(" + formatNumber(c->k) + " x " + formatNumber(s.length) + " x " +
                 formatNumber(s.power) + ") + (" + formatNumber(c->m) + " x " +
-                formatNumber(s.length) + " x " + formatNumber(q) + ")]x 0.0000001 = " +
-                formatNumber(d.drop);
+                formatNumber(s.length) + " x " + formatNumber(q) +
+                ")]x 0.0000001 = " + formatNumber(d.drop);
     return d;
 }
 
@@ -110,4 +109,4 @@ void drawOverheadLine(Cad& cad, const TableOrigin& origin, const OverheadResult&
     line(40, sum + "=" + values + "=" + formatNumber(r.total));
 }
 
-}  // namespace dvp
+} // namespace dvp

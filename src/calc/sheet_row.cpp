@@ -11,12 +11,12 @@ namespace {
 // Advance widths of the printable ASCII characters in thousandths of an em, for the sans
 // font the "arial" text style is drawn with (space to '~').
 constexpr short kAdvance[95] = {
-    278, 278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584, 278, 333, 278, 278,  // ' '-'/'
-    556, 556, 556, 556, 556, 556, 556, 556, 556, 556, 278, 278, 584, 584, 584, 556,  // '0'-'?'
+    278,  278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584, 278, 333, 278, 278, // ' '-'/'
+    556,  556, 556, 556, 556, 556, 556, 556, 556, 556, 278, 278, 584, 584, 584, 556, // '0'-'?'
     1015, 667, 667, 722, 722, 667, 611, 778, 722, 278, 500, 667, 556, 833, 722, 778, // '@'-'O'
-    667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 278, 278, 278, 469, 556,  // 'P'-'_'
-    333, 556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833, 556, 556,  // '`'-'o'
-    556, 556, 333, 500, 278, 556, 500, 722, 500, 500, 500, 334, 260, 334, 584};      // 'p'-'~'
+    667,  778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 278, 278, 278, 469, 556, // 'P'-'_'
+    333,  556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833, 556, 556, // '`'-'o'
+    556,  556, 333, 500, 278, 556, 500, 722, 500, 500, 500, 334, 260, 334, 584};     // 'p'-'~'
 
 // A text's height is the height of its capital letters, about 0.7 of the em.
 constexpr double kCapHeightPerEm = 0.7;
@@ -26,7 +26,7 @@ constexpr int kAlignCentre = 1;
 // Space left on each side of a fraction so its rule does not run into the signs beside it.
 constexpr int kFractionPad = 4;
 
-}  // namespace
+} // namespace
 
 double sheetTextWidth(const std::string& text, double h) {
     double em = 0;
@@ -35,7 +35,7 @@ double sheetTextWidth(const std::string& text, double h) {
         if (c >= 32 && c < 127)
             em += kAdvance[c - 32];
         else if ((c & 0xC0) == 0xC0)
-            em += 556;  // a letter outside ASCII (ş, ğ, ü, ...), as wide as most small letters
+            em += 556; // a letter outside ASCII (ş, ğ, ü, ...), as wide as most small letters
     }
     return em / 1000 * h / kCapHeightPerEm;
 }
@@ -66,4 +66,4 @@ SheetRow& SheetRow::skip(int units) {
     return *this;
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -36,4 +36,4 @@ private:
     double m_h;
 };
 
-}  // namespace dvp
+} // namespace dvp

@@ -12,14 +12,18 @@ namespace dvp {
 namespace {
 
 constexpr double kCopper3 = 0.0124;     // three-phase, 380 V, copper 56 m/Ωmm²
-constexpr double kAluminium3 = 0.01984;  // three-phase, aluminium 35 m/Ωmm²
-constexpr double kAluminium31 = 0.0198;  // the same, written shorter with a single-phase riser
-constexpr double kSingle = 0.074;        // single-phase, 220 V, copper
+constexpr double kAluminium3 = 0.01984; // three-phase, aluminium 35 m/Ωmm²
+constexpr double kAluminium31 = 0.0198; // the same, written shorter with a single-phase riser
+constexpr double kSingle = 0.074;       // single-phase, 220 V, copper
 
-std::string num(double v) { return formatNumber(v); }
-std::string r2(double v) { return formatNumber(roundHalfEven(v, 2)); }
+std::string num(double v) {
+    return formatNumber(v);
+}
+std::string r2(double v) {
+    return formatNumber(roundHalfEven(v, 2));
+}
 
-}  // namespace
+} // namespace
 
 DropCoefficients dropCoefficients(FeedForm form, bool aluminium, bool criticalThreePhase) {
     DropCoefficients c;
@@ -55,7 +59,9 @@ int64_t criticalBoardDemand(std::string_view name, int64_t installed) {
     return static_cast<int64_t>(roundHalfEven(sixtyFortyDemand(static_cast<double>(installed))));
 }
 
-double unitsToMetres(double units, int scale) { return units * scale / 100; }
+double unitsToMetres(double units, int scale) {
+    return units * scale / 100;
+}
 
 int64_t CriticalCircuit::carried(size_t k) const {
     int64_t p = socketPower;
@@ -118,8 +124,8 @@ std::string riserDropText(const std::string& label, double y, int64_t demand, do
            num(section) + "=" + r2(drop);
 }
 
-std::string circuitDropText(const std::string& label, double z, const CriticalCircuit& c,
-                            int scale, double section, double drop) {
+std::string circuitDropText(const std::string& label, double z, const CriticalCircuit& c, int scale,
+                            double section, double drop) {
     std::string s = label + num(z) + "x(PxL)/S = " + num(z) + "x(";
     for (size_t k = 0; k < c.segmentUnits.size(); ++k) {
         if (k)
@@ -147,8 +153,8 @@ std::string currentText(const std::string& who, int64_t demand, int phases, doub
     const std::string cosText = formatNumber(static_cast<float>(cosPhi));
     if (phases == 3)
         return who + (directVariant ? ":  I=P / (1,.73xUxCos" : ":  I=P / (1,73xUxCos") +
-               "Ø) = " + std::to_string(demand) + " / (1,73x380x" + cosText + ") = " +
-               r2(current) + " A";
+               "Ø) = " + std::to_string(demand) + " / (1,73x380x" + cosText + ") = " + r2(current) +
+               " A";
     return who + ":  I=P / (UxCos" + "Ø) = " + std::to_string(demand) + " / (220x" + cosText +
            ") = " + r2(current) + " A";
 }
@@ -171,4 +177,4 @@ std::string circuitCableText(int circuitNumber, bool threePhase, double section)
            num(section) + " mm²";
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -13,9 +13,9 @@ namespace dvp {
 
 // "Besleme Biçimi" on the setup page.
 enum class FeedForm {
-    SingleSingle,  // "Anabesleme hattı tek faz kolon hattı tek faz"
-    ThreeSingle,   // "Anabesleme hattı üç faz kolon hattı tek faz"
-    ThreeThree,    // "Anabesleme hattı üç faz kolon hattı üç faz"
+    SingleSingle, // "Anabesleme hattı tek faz kolon hattı tek faz"
+    ThreeSingle,  // "Anabesleme hattı üç faz kolon hattı tek faz"
+    ThreeThree,   // "Anabesleme hattı üç faz kolon hattı üç faz"
 };
 
 // The calculation's shape: the critical board fed straight by the main feeder, or one of the
@@ -26,9 +26,9 @@ enum class DropVariant { Direct, One, Two, Three };
 inline constexpr double kDropLimit = 1.5;
 
 struct DropCoefficients {
-    double main = 0;     // X
-    double riser = 0;    // Y
-    double circuit = 0;  // Z
+    double main = 0;    // X
+    double riser = 0;   // Y
+    double circuit = 0; // Z
     int mainPhases = 3;
     int riserPhases = 3;
 };
@@ -77,11 +77,10 @@ std::string mainDropText(const std::string& label, double x, int64_t demand, dou
 std::string mainPerMetreText(double x, int64_t demand, double section, double dropPerMetre);
 std::string riserDropText(const std::string& label, double y, int64_t demand, double riserMetres,
                           double section, double drop);
-std::string circuitDropText(const std::string& label, double z, const CriticalCircuit& c,
-                            int scale, double section, double drop);
+std::string circuitDropText(const std::string& label, double z, const CriticalCircuit& c, int scale,
+                            double section, double drop);
 // label + the parts joined by " + " + " = " + total + the limit suffix.
-std::string totalDropText(const std::string& label, const std::vector<double>& parts,
-                          double total);
+std::string totalDropText(const std::string& label, const std::vector<double>& parts, double total);
 // "Ana Besleme Hattı:  I=P / (1,73xUxCos" … " A"; `who` is "Ana Besleme Hattı" or
 // "Kritik Kolon Hattı".
 std::string currentText(const std::string& who, int64_t demand, int phases, double cosPhi,
@@ -93,4 +92,4 @@ std::string capacityVerdict(const std::string& cableLabel, bool inGround, int ca
 // circuit number + " Nolu Linye " + "3x"/"4x" + section + " mm²".
 std::string circuitCableText(int circuitNumber, bool threePhase, double section);
 
-}  // namespace dvp
+} // namespace dvp

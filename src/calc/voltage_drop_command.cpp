@@ -46,13 +46,13 @@ struct VariantLayout {
 VariantLayout layoutOf(DropVariant v, int xF) {
     switch (v) {
     case DropVariant::Direct:
-        return {{650, -200}, {0, 0},     {0, 0},     {650, -240}, {775, -280},
-                {650, -340}, {650, -400}, {0, 0},    {650, -460}, {0, 0}};
+        return {{650, -200}, {0, 0},      {0, 0}, {650, -240}, {775, -280},
+                {650, -340}, {650, -400}, {0, 0}, {650, -460}, {0, 0}};
     case DropVariant::Two:
-        return {{xF, -200}, {xF, -240}, {xF, -280}, {xF, -320}, {xF, -360},
+        return {{xF, -200},  {xF, -240}, {xF, -280}, {xF, -320}, {xF, -360},
                 {650, -420}, {xF, -460}, {xF, -500}, {xF, -540}, {xF, -580}};
     default:
-        return {{xF, -200}, {0, 0},     {xF, -240}, {xF, -280}, {xF, -320},
+        return {{xF, -200},  {0, 0},     {xF, -240}, {xF, -280}, {xF, -320},
                 {650, -380}, {xF, -420}, {xF, -460}, {xF, -500}, {xF, -540}};
     }
 }
@@ -76,8 +76,7 @@ private:
         m_cad.cadCancelCommand();
         return VoltageDropOutcome::Stopped;
     }
-    std::optional<Supply> findSupply(const FeedingLine& feeding, const DropChoice& choice,
-                                     int xB);
+    std::optional<Supply> findSupply(const FeedingLine& feeding, const DropChoice& choice);
 
     Cad& m_cad;
     Interaction& m_ui;
@@ -89,7 +88,7 @@ private:
 };
 
 std::optional<Supply> Calculation::findSupply(const FeedingLine& feeding,
-                                              const DropChoice& choice, int xB) {
+                                              const DropChoice& choice) {
     const TraceView view(m_cad.drawing(), TraceScope::WholeDrawing);
     Supply s;
     double units = 0;
@@ -112,9 +111,8 @@ std::optional<Supply> Calculation::findSupply(const FeedingLine& feeding,
         units = feeding.length;
         s.mainName = label;
         s.mainPower = std::to_string(power);
-        s.mainDemand = trimBlanks(demand).empty()
-                           ? -1
-                           : static_cast<int64_t>(parseLeadingNumber(demand));
+        s.mainDemand =
+            trimBlanks(demand).empty() ? -1 : static_cast<int64_t>(parseLeadingNumber(demand));
     }
     if (units <= 0) {
         m_ui.message(choice.farthestBoard + kNoRiserTail);
@@ -122,7 +120,6 @@ std::optional<Supply> Calculation::findSupply(const FeedingLine& feeding,
         m_cad.cadRedraw();
         return std::nullopt;
     }
-    (void)xB;
     s.riserMetres = unitsToMetres(units, m_scale) + 3 * choice.floor;
     return s;
 }
@@ -169,7 +166,7 @@ VoltageDropOutcome Calculation::run(EntityId socket) {
     Supply supply;
     if (!direct) {
         tableText(m_cad, m_o, xB - 20, -20, 10, choice.farthestBoard);
-        const auto found = findSupply(feeding, choice, xB);
+        const auto found = findSupply(feeding, choice);
         if (!found)
             return stop("");
         supply = *found;
@@ -211,7 +208,8 @@ VoltageDropOutcome Calculation::run(EntityId socket) {
     input.minMain = mainMin.section;
     input.mainMetres = choice.mainMetres;
     if (!direct) {
-        const CableAnswer riserMin = searchCable(CableTable::RiserInAir, k.riserPhases, riserCurrent);
+        const CableAnswer riserMin =
+            searchCable(CableTable::RiserInAir, k.riserPhases, riserCurrent);
         if (!riserMin.found())
             return stop(kRiserTooLargeMessage);
         input.minRiser = riserMin.section;
@@ -228,11 +226,11 @@ VoltageDropOutcome Calculation::run(EntityId socket) {
 
     const DropVariant v = choice.variant;
     const VariantLayout at = layoutOf(v, xB - 345);
-    const std::string mainLabel =
-        v == DropVariant::One
-            ? (choice.aluminium ? "Ana Besleme Hattı(Alvinal):  %e=" : "Ana Besleme Hattı(Bakır):  %e=")
-        : v == DropVariant::Three ? "Ana Besleme Hattı:  %e1="
-                                  : "Ana Besleme Hattı:  %e=";
+    const std::string mainLabel = v == DropVariant::One
+                                      ? (choice.aluminium ? "Ana Besleme Hattı(Alvinal):  %e="
+                                                          : "Ana Besleme Hattı(Bakır):  %e=")
+                                  : v == DropVariant::Three ? "Ana Besleme Hattı:  %e1="
+                                                            : "Ana Besleme Hattı:  %e=";
     text(at.main, 15,
          mainDropText(mainLabel, k.main, egm, choice.mainMetres, r.mainSection, r.mainDrop,
                       v != DropVariant::Three));
@@ -250,19 +248,20 @@ VoltageDropOutcome Calculation::run(EntityId socket) {
          circuitDropText(circuitLabel, k.circuit, circuit, m_scale, r.circuitSection,
                          r.circuitDrop));
     switch (v) {
-    case DropVariant::Direct: text(at.total, 15, totalDropText("%e=", {}, r.total)); break;
+    case DropVariant::Direct:
+        text(at.total, 15, totalDropText("%e=", {}, r.total));
+        break;
     case DropVariant::One:
         text(at.total, 15, totalDropText("%e=%e1+%e2=", {r.riserDrop, r.circuitDrop}, r.total));
         break;
     case DropVariant::Two:
-        text(at.total, 15,
-             totalDropText("%e=%e1+%e2+e3=", {r.mainPerMetre, r.riserDrop, r.circuitDrop},
-                           r.total));
+        text(
+            at.total, 15,
+            totalDropText("%e=%e1+%e2+e3=", {r.mainPerMetre, r.riserDrop, r.circuitDrop}, r.total));
         break;
     case DropVariant::Three:
         text(at.total, 15,
-             totalDropText("%e=%e1+%e2+%e3=", {r.mainDrop, r.riserDrop, r.circuitDrop},
-                           r.total));
+             totalDropText("%e=%e1+%e2+%e3=", {r.mainDrop, r.riserDrop, r.circuitDrop}, r.total));
         break;
     }
     text(at.heading, 18, "ISINMA KONTROLÜ HESABI");
@@ -283,13 +282,12 @@ VoltageDropOutcome Calculation::run(EntityId socket) {
             mainInGround = true;
     }
     if (mainInGround)
-        mainCable = describeCable(choice.inGround && choice.aluminium
-                                      ? CableTable::AluminiumInGround
-                                      : CableTable::CopperInGround,
-                                  k.mainPhases, r.mainSection);
+        mainCable =
+            describeCable(choice.inGround && choice.aluminium ? CableTable::AluminiumInGround
+                                                              : CableTable::CopperInGround,
+                          k.mainPhases, r.mainSection);
     if (!mainCable.found())
-        return stop(mainCable.message.empty() ? kThreePhaseMainTooLargeMessage
-                                              : mainCable.message);
+        return stop(mainCable.message.empty() ? kThreePhaseMainTooLargeMessage : mainCable.message);
     text(at.mainVerdict, 15,
          capacityVerdict(mainCable.label, mainInGround,
                          mainInGround ? mainCable.groundCapacity : mainCable.airCapacity,
@@ -319,7 +317,7 @@ VoltageDropOutcome Calculation::run(EntityId socket) {
     return VoltageDropOutcome::Drawn;
 }
 
-}  // namespace
+} // namespace
 
 bool mnugerakhesap(Cad& cad, Interaction& ui) {
     const size_t n = cad.cadSelectedCount();
@@ -343,8 +341,7 @@ bool mnugerakhesap(Cad& cad, Interaction& ui) {
 }
 
 VoltageDropOutcome gerakimbas(Cad& cad, Interaction& ui, Point clicked,
-                              std::unique_ptr<FrmToprak>& form,
-                              const VoltageDropContext& context) {
+                              std::unique_ptr<FrmToprak>& form, const VoltageDropContext& context) {
     const auto origin = tableOriginFromPoint({clicked.x - 400, clicked.y - 50});
     if (!origin || cad.cadSelectedCount() != 1 || !isSocket(cad, cad.cadSelectedEntity(0)))
         return VoltageDropOutcome::NotStarted;
@@ -365,4 +362,4 @@ VoltageDropOutcome gerakimhesap(Cad& cad, Interaction& ui, EntityId socket,
     return out;
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -46,8 +46,8 @@ inline constexpr const char* kDirectFeedLabel = "T:EAN=EAN";
 
 // What the calculation takes from the program's state.
 struct VoltageDropContext {
-    double cosPhi = 0.8;   // the power factor kept by the main window
-    int demandMethod = 2;  // the building demand method of the schedule settings
+    double cosPhi = 0.8;  // the power factor kept by the main window
+    int demandMethod = 2; // the building demand method of the schedule settings
     // The drawing's index of feed and board labels, when one is kept between commands (the
     // counts on the spot use it); otherwise one is built for the calculation.
     LabelIndex* labels = nullptr;
@@ -72,4 +72,4 @@ VoltageDropOutcome gerakimhesap(Cad& cad, Interaction& ui, EntityId socket,
                                 const TableOrigin& origin, FrmToprak& form,
                                 const VoltageDropContext& context = {});
 
-}  // namespace dvp
+} // namespace dvp

@@ -24,9 +24,11 @@ void drop(Cad& cad, const TableOrigin& o, int x) {
     tableLine(cad, o, x, -105, x - 5, -95);
 }
 
-std::string watts(int64_t w) { return std::to_string(w) + "W"; }
+std::string watts(int64_t w) {
+    return std::to_string(w) + "W";
+}
 
-}  // namespace
+} // namespace
 
 void drawCircuitDiagram(Cad& cad, const TableOrigin& o, const CriticalCircuit& c, int scale,
                         int64_t installed, int64_t demand) {
@@ -141,4 +143,4 @@ void drawFeederLines(Cad& cad, const TableOrigin& o, int xB, DropVariant variant
     label(cad, o, xB - 115, -10, f.riserCable);
 }
 
-}  // namespace dvp
+} // namespace dvp

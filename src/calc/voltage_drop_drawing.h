@@ -13,7 +13,9 @@
 namespace dvp {
 
 // xB for a circuit with n junction boxes.
-inline int boardEdge(size_t junctions) { return 1000 - 80 * static_cast<int>(junctions); }
+inline int boardEdge(size_t junctions) {
+    return 1000 - 80 * static_cast<int>(junctions);
+}
 
 // The title, the socket, each junction box with its branch power, the powers carried and
 // lengths of the segments, the flow arrows and the critical board with N and EG.
@@ -31,13 +33,13 @@ void drawBracket(Cad& cad, const TableOrigin& o, int xa, int xb, const std::stri
 
 // The brackets, the main feeder and its labels after the section page, by variant.
 struct FeederLabels {
-    int64_t installed = 0;       // N, the direct variant's main feeder power
-    std::string mainPower;       // PM
+    int64_t installed = 0; // N, the direct variant's main feeder power
+    std::string mainPower; // PM
     double mainMetres = 30;
-    std::string mainCable;       // "4x16 mm²"
-    std::string riserCable;      // "5x10 mm²"
+    std::string mainCable;  // "4x16 mm²"
+    std::string riserCable; // "5x10 mm²"
 };
 void drawFeederLines(Cad& cad, const TableOrigin& o, int xB, DropVariant variant,
                      const FeederLabels& labels);
 
-}  // namespace dvp
+} // namespace dvp

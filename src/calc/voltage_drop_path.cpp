@@ -47,8 +47,7 @@ std::optional<CriticalPath> collectCriticalPath(Cad& cad, Interaction& ui, Entit
     }
     EntityId line;
     for (EntityId e : touching) {
-        const CircuitNumberOutcome number =
-            LinyeNoBul(cad, e, ui, countListEntryCounter(&labels));
+        const CircuitNumberOutcome number = LinyeNoBul(cad, e, ui, countListEntryCounter(&labels));
         if (number.number == 0)
             return std::nullopt;
         if (view.isLine(e)) {
@@ -120,9 +119,8 @@ std::optional<CriticalPath> collectCriticalPath(Cad& cad, Interaction& ui, Entit
             continue;
         // Lines leaving the socket other than the path carry loads beyond it as well.
         for (EntityId x : view.probe(*far, 0.2, {e}))
-            if (view.isLine(x) &&
-                std::find(state.pathList.begin(), state.pathList.end(), x.value) ==
-                    state.pathList.end())
+            if (view.isLine(x) && std::find(state.pathList.begin(), state.pathList.end(),
+                                            x.value) == state.pathList.end())
                 ucgucu(cad, state, x, *far, k);
         out.circuit.segmentUnits.push_back(segment);
         segment = 0;
@@ -133,4 +131,4 @@ std::optional<CriticalPath> collectCriticalPath(Cad& cad, Interaction& ui, Entit
     return out;
 }
 
-}  // namespace dvp
+} // namespace dvp

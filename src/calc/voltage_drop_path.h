@@ -14,8 +14,8 @@ namespace dvp {
 
 struct CriticalPath {
     CriticalCircuit circuit;
-    EntityId board;         // the critical board the trace reached
-    int circuitNumber = 0;  // the number the count lists the circuit under
+    EntityId board;        // the critical board the trace reached
+    int circuitNumber = 0; // the number the count lists the circuit under
 };
 
 // Traces from `socket`. Nothing (after the message that says why, or silently when no
@@ -24,4 +24,4 @@ struct CriticalPath {
 std::optional<CriticalPath> collectCriticalPath(Cad& cad, Interaction& ui, EntityId socket,
                                                 LabelIndex& labels);
 
-}  // namespace dvp
+} // namespace dvp

@@ -20,7 +20,7 @@ inline constexpr const char* kPowerFactorRefused =
     "Güç çarpanı (CosØ) sıfırdan büyük, en çok 1 olan bir sayı olmalıdır. Önceki değer "
     "korunuyor.";
 
-}  // namespace
+} // namespace
 
 void Session::installCalculations() {
     // `frmToprak` serves the earthing and the voltage drop; each form is loaded on first use.
@@ -63,15 +63,15 @@ void Session::installCalculations() {
                      m_cad.cadCancelCommand();
                  },
              .pushButton = true});
-    m_router->registerPointAction(
-        kVoltageDropPointAction, PointActionTrigger::MouseDown, [this, toprak, labels](Point p) {
-            VoltageDropContext context;
-            context.labels = labels.get();
-            context.cosPhi = m_state.powerFactor;
-            context.demandMethod = ayaroku(m_options.paths).demandMethod;
-            gerakimbas(m_cad, m_ui, p, *toprak, context);
-            m_view->repaint();
-        });
+    m_router->registerPointAction(kVoltageDropPointAction, PointActionTrigger::MouseDown,
+                                  [this, toprak, labels](Point p) {
+                                      VoltageDropContext context;
+                                      context.labels = labels.get();
+                                      context.cosPhi = m_state.powerFactor;
+                                      context.demandMethod = ayaroku(m_options.paths).demandMethod;
+                                      gerakimbas(m_cad, m_ui, p, *toprak, context);
+                                      m_view->repaint();
+                                  });
 
     // ---- Foundation earthing ----
     m_menus.bind("mnutophes", [this](int) {
@@ -79,8 +79,7 @@ void Session::installCalculations() {
     });
     m_router->registerPointAction(kEarthingPointAction, PointActionTrigger::MouseDown,
                                   [this, toprak](Point) {
-                                      topraklamaNoktasi(m_cad, m_ui, m_state.tableOrigin,
-                                                        *toprak);
+                                      topraklamaNoktasi(m_cad, m_ui, m_state.tableOrigin, *toprak);
                                       m_view->repaint();
                                   });
 
@@ -88,31 +87,27 @@ void Session::installCalculations() {
     m_menus.add({.name = "mnuaghavahat",
                  .caption = "AG Havai Hat Gerilim Düşümü",
                  .parent = "mnuolaylar",
-                 .run =
-                     [this](int) {
-                         m_router->requestPointAction(kOverheadLinePointAction,
-                                                      kOverheadLinePointMessage);
-                     }});
+                 .run = [this](int) {
+                     m_router->requestPointAction(kOverheadLinePointAction,
+                                                  kOverheadLinePointMessage);
+                 }});
     m_menus.add({.name = "mnukompanzasyon",
                  .caption = "Kompanzasyon Hesabı",
                  .parent = "mnuolaylar",
-                 .run =
-                     [this](int) {
-                         m_router->requestPointAction(kCompensationPointAction,
-                                                      kCompensationPointMessage);
-                     }});
+                 .run = [this](int) {
+                     m_router->requestPointAction(kCompensationPointAction,
+                                                  kCompensationPointMessage);
+                 }});
     m_router->registerPointAction(kOverheadLinePointAction, PointActionTrigger::MouseDown,
                                   [this, overhead](Point) {
-                                      havaiHatNoktasi(m_cad, m_ui, m_state.tableOrigin,
-                                                      *overhead);
+                                      havaiHatNoktasi(m_cad, m_ui, m_state.tableOrigin, *overhead);
                                       m_view->repaint();
                                   });
-    m_router->registerPointAction(kCompensationPointAction, PointActionTrigger::MouseDown,
-                                  [this, compensation](Point) {
-                                      kompanzasyonNoktasi(m_cad, m_ui, m_state.tableOrigin,
-                                                          *compensation);
-                                      m_view->repaint();
-                                  });
+    m_router->registerPointAction(
+        kCompensationPointAction, PointActionTrigger::MouseDown, [this, compensation](Point) {
+            kompanzasyonNoktasi(m_cad, m_ui, m_state.tableOrigin, *compensation);
+            m_view->repaint();
+        });
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -19,8 +19,8 @@ inline std::vector<std::string> texts(const Cad& cad, double ox = 0, double oy =
     cad.drawing().forEachEntity([&](const Entity& e) {
         if (const auto* t = e.tryAs<TextGeom>())
             out.push_back(formatNumber(t->position.x - ox) + " " +
-                          formatNumber(t->position.y - oy) + " " + formatNumber(t->height) +
-                          " " + t->text);
+                          formatNumber(t->position.y - oy) + " " + formatNumber(t->height) + " " +
+                          t->text);
     });
     return out;
 }
@@ -63,4 +63,4 @@ private:
     std::vector<std::function<void(Form&)>> m_scripts;
 };
 
-}  // namespace dvp::calctest
+} // namespace dvp::calctest

@@ -25,16 +25,24 @@ struct TableCase {
     CableTable table;
     int phases;
     std::vector<Expected> rows;
-    const char* beyondMessage;  // shown when a search passes the last row
+    const char* beyondMessage; // shown when a search passes the last row
 };
 
 std::vector<TableCase> tableCases() {
     return {
-        {"main in air, three-phase", CableTable::MainInAir, 3,
-         {{6, "5x6", 44, "4x6", 0, 44}, {10, "5x10", 61, "4x10", 0, 61}}, ""},
-        {"main in air, single-phase", CableTable::MainInAir, 1,
-         {{6, "2x6", 44, "2x6", 0, 44}, {10, "2x10", 61, "2x10", 0, 61}}, ""},
-        {"copper in ground, three-phase", CableTable::CopperInGround, 3,
+        {"main in air, three-phase",
+         CableTable::MainInAir,
+         3,
+         {{6, "5x6", 44, "4x6", 0, 44}, {10, "5x10", 61, "4x10", 0, 61}},
+         ""},
+        {"main in air, single-phase",
+         CableTable::MainInAir,
+         1,
+         {{6, "2x6", 44, "2x6", 0, 44}, {10, "2x10", 61, "2x10", 0, 61}},
+         ""},
+        {"copper in ground, three-phase",
+         CableTable::CopperInGround,
+         3,
          {{6, "4x6", 56, "4x6", 56, 0},
           {10, "4x10", 75, "4x10", 75, 0},
           {16, "4x16", 98, "4x16", 98, 0},
@@ -48,7 +56,9 @@ std::vector<TableCase> tableCases() {
           {185, "3x185+95", 399, "3x185+95", 399, 0},
           {240, "3x240+120", 464, "3x240+120", 464, 0}},
          "Üç faz beslemede 240 milimetre kareden daha büyük kesitte kablo yoktur."},
-        {"copper in ground, single-phase", CableTable::CopperInGround, 1,
+        {"copper in ground, single-phase",
+         CableTable::CopperInGround,
+         1,
          {{4, "2x4", 53, "2x4", 53, 38},
           {6, "2x6", 66, "2x6", 66, 48},
           {10, "2x10", 88, "2x10", 88, 66},
@@ -63,7 +73,9 @@ std::vector<TableCase> tableCases() {
           {185, "2x185", 458, "2x185", 458, 411},
           {240, "2x240", 537, "2x240", 537, 483}},
          ""},
-        {"aluminium in ground", CableTable::AluminiumInGround, 3,
+        {"aluminium in ground",
+         CableTable::AluminiumInGround,
+         3,
          {{16, "3x16/16", 78, "3x16+16", 78, 0},
           {25, "3x25/16", 100, "3x25+16", 100, 0},
           {35, "3x35/16", 120, "3x35+25", 120, 0},
@@ -75,7 +87,9 @@ std::vector<TableCase> tableCases() {
           {185, "3x185/95", 310, "3x185+95", 310, 0},
           {240, "3x240/120", 360, "3x240+120", 360, 0}},
          "Üç faz beslemede 240 milimetre kareden daha büyük kesitte alvinal kablo yoktur."},
-        {"riser in air, three-phase", CableTable::RiserInAir, 3,
+        {"riser in air, three-phase",
+         CableTable::RiserInAir,
+         3,
          {{4, "5x4", 34, "5x4", 0, 34},
           {6, "5x6", 43, "5x6", 0, 43},
           {10, "5x10", 60, "5x10", 0, 60},
@@ -83,7 +97,9 @@ std::vector<TableCase> tableCases() {
           {25, "5x25", 108, "5x25", 0, 108},
           {35, "5x35", 135, "5x35", 0, 135}},
          ""},
-        {"riser in air, single-phase", CableTable::RiserInAir, 1,
+        {"riser in air, single-phase",
+         CableTable::RiserInAir,
+         1,
          {{4, "3x4", 38, "3x4", 0, 38},
           {6, "3x6", 48, "3x6", 0, 48},
           {10, "3x10", 66, "3x10", 0, 66},
@@ -177,11 +193,11 @@ TEST(SectionSearches, MainFeederRiserAndNextSection) {
         std::optional<SectionFit> expected;
     };
     const MainCase mains[] = {
-        {9, 1.5, SectionFit{6, 1.5}},           // exactly at the allowance
-        {9.01, 1.5, SectionFit{10, 0.901}},     // no 4 mm² main feeder
+        {9, 1.5, SectionFit{6, 1.5}},       // exactly at the allowance
+        {9.01, 1.5, SectionFit{10, 0.901}}, // no 4 mm² main feeder
         {0.1, 1.5, SectionFit{6, 0.1 / 6}},
-        {277.5, 1.5, SectionFit{185, 1.5}},     // the last section
-        {277.6, 1.5, std::nullopt},             // 240 is not tried
+        {277.5, 1.5, SectionFit{185, 1.5}}, // the last section
+        {277.6, 1.5, std::nullopt},         // 240 is not tried
         {1, -0.1, std::nullopt},
     };
     for (const MainCase& c : mains) {
@@ -197,17 +213,16 @@ TEST(SectionSearches, MainFeederRiserAndNextSection) {
     // Riser: 4 mm² first, the circuit's drop counts against the allowance.
     EXPECT_EQ(kesitbulkolona(4, 0.5, 1.5), (SectionFit{4, 1}));
     EXPECT_EQ(kesitbulkolona(4.1, 0.5, 1.5), (SectionFit{6, 4.1 / 6}));
-    EXPECT_EQ(kesitbulkolona(2, 0.5, 1.5, 10), (SectionFit{10, 0.2}));  // from the minimum
+    EXPECT_EQ(kesitbulkolona(2, 0.5, 1.5, 10), (SectionFit{10, 0.2})); // from the minimum
     EXPECT_EQ(kesitbulkolona(10, 1.6, 1.5), std::nullopt);
     EXPECT_EQ(kesitbulkolona(185.1, 0.5, 1.5), std::nullopt);
 
-    const std::pair<double, int> steps[] = {{4, 6},   {6, 10},  {10, 16}, {16, 25},
-                                            {25, 35}, {35, 50}, {50, 70}, {70, 95},
-                                            {95, 120}, {120, 240}, {150, 0}, {240, 0},
-                                            {2.5, 0}, {0, 0}};
+    const std::pair<double, int> steps[] = {{4, 6},   {6, 10},  {10, 16}, {16, 25},  {25, 35},
+                                            {35, 50}, {50, 70}, {70, 95}, {95, 120}, {120, 240},
+                                            {150, 0}, {240, 0}, {2.5, 0}, {0, 0}};
     for (const auto& [from, to] : steps)
         EXPECT_EQ(kesitbuyut(from), to) << from;
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

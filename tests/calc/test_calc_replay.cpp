@@ -39,8 +39,8 @@ Played play(const std::string& scriptName) {
     SessionOptions options{.paths = DataPaths(DEVREPLAN_SOURCE_DATA_DIR, user)};
     Session session(ui, options);
     session.startUp();
-    EXPECT_TRUE(session.documents().dsacdvp(std::string(DEVREPLAN_SOURCE_DATA_DIR) +
-                                            "/ornek/ornek.dvp"));
+    EXPECT_TRUE(
+        session.documents().dsacdvp(std::string(DEVREPLAN_SOURCE_DATA_DIR) + "/ornek/ornek.dvp"));
     // Saving (the count saves first) is left out: the sample stays as it is.
     session.documents().saveDrawing = [] { return true; };
     p.outcome = playReplay(session, ui, *script);
@@ -50,13 +50,16 @@ Played play(const std::string& scriptName) {
 }
 
 // The JSON text of a string as the output writes it.
-bool has(const Played& p, const std::string& s) { return p.json.find(s) != std::string::npos; }
+bool has(const Played& p, const std::string& s) {
+    return p.json.find(s) != std::string::npos;
+}
 
 TEST(CalcReplay, VoltageDropOfASocketOfTheSampleProject) {
     const Played p = play("voltage_drop");
     EXPECT_EQ(p.outcome.error, "");
     for (const char* s : {
-             "\"Ana Besleme Hattı(Bakır):  %e=0,0124x(PxL)/S = 0,0124x(36,968x25) / 10=1,15 < 1.5\"",
+             "\"Ana Besleme Hattı(Bakır):  %e=0,0124x(PxL)/S = 0,0124x(36,968x25) / 10=1,15 < "
+             "1.5\"",
              "\"Kritik Kolon Hattı:  %e1=0,0124x(PxL)/S = 0,0124x(5,88x8,36) / 4=0,15\"",
              // Five sockets in line: 300 W over 5,38 m, then 600, 900, 1200 and 1500 W over
              // 3,27, 4,02, 3,08 and 4,6 m (460,5 units, a half rounded to the even 460).
@@ -136,9 +139,8 @@ TEST(CalcReplay, EarthingOverheadLineAndCompensation) {
 
     const Played compensation = play("compensation");
     EXPECT_TRUE(has(compensation, "\"Qc=Nxk=Qc=3 x 0,42=1,26 kVAR\""));
-    EXPECT_TRUE(has(compensation,
-                    "\"Buna Göre Yapılacak Sabit Kompanzasyon Değeri = 1,5 kVAR\""));
+    EXPECT_TRUE(has(compensation, "\"Buna Göre Yapılacak Sabit Kompanzasyon Değeri = 1,5 kVAR\""));
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

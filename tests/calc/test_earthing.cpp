@@ -76,7 +76,7 @@ TEST(EarthingForm, HesaplaFillsTheResultsAndRefusesNonPositiveInputs) {
                   std::vector<std::string>{"Kazık Sayısı için sıfırdan büyük bir sayı giriniz. "
                                            "Önceki değer geri alındı."});
         EXPECT_EQ(form.values()["Text2"], "4");
-        EXPECT_EQ(form.values()["Text8"], "1666,67");  // results kept
+        EXPECT_EQ(form.values()["Text8"], "1666,67"); // results kept
     }
 
     // A limit below Re is never shown with "<".
@@ -144,8 +144,8 @@ TEST(EarthingSheet, WritesTheEnteredValuesAndTheVerdictInOneUndoStep) {
 
 TEST(EarthingSheet, NotSuitableWhenReReachesTheLimit) {
     Drawn d;
-    drawSheet(d, {{"Text1", "4"}, {"Text2", "1"}, {"Text3", "2"}, {"Text4", "1"},
-                  {"Text10", "2000"}});
+    drawSheet(d,
+              {{"Text1", "4"}, {"Text2", "1"}, {"Text3", "2"}, {"Text4", "1"}, {"Text10", "2000"}});
     EXPECT_TRUE(calctest::hasText(d.cad, " ise   41,9 > 25"));
     for (const std::string& t : calctest::strings(d.cad)) {
         EXPECT_EQ(t.find("UYGUNDUR"), std::string::npos) << t;
@@ -167,10 +167,13 @@ TEST(EarthingSheet, RefusedInputDrawsNothingAndKeepsTheFormOpen) {
                   "Çubuk Boyu(m) için sıfırdan büyük bir sayı giriniz. Önceki değer geri alındı."});
     // The form keeps its fields for the next time it opens.
     d.form->edit("Text1", "80");
-    d.ui.queueForm([](Form& f) { EXPECT_EQ(f.values()["Text1"], "80"); f.cancel(); });
+    d.ui.queueForm([](Form& f) {
+        EXPECT_EQ(f.values()["Text1"], "80");
+        f.cancel();
+    });
     topraklamaNoktasi(d.cad, d.ui, TableOrigin{0, 0}, d.form);
     EXPECT_EQ(d.ui.formsShown, 2);
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

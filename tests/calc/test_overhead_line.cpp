@@ -24,15 +24,18 @@ TEST(OverheadLine, SectionDropsWorkedByHand) {
     const Case cases[] = {
         // (4,22·100·5000 + 2,05·100·3750)·10⁻⁷ = (2 110 000 + 768 750)·10⁻⁷ = 0,2879 → 0,29
         {{"PANSY", 3, 5000, 100},
-         "=[(4,22 x 100 x 5000) + (2,05 x 100 x 3750)]x 0.0000001 = 0,29", 0.29},
+         "=[(4,22 x 100 x 5000) + (2,05 x 100 x 3750)]x 0.0000001 = 0,29",
+         0.29},
         // ROSE single-phase: (50,75·200·2000 + 13,1·200·1500)·10⁻⁷ = (20 300 000 + 3 930 000)
         // ·10⁻⁷ = 2,423 → 2,42
         {{"ROSE", 1, 2000, 200},
-         "=[(50,75 x 200 x 2000) + (13,1 x 200 x 1500)]x 0.0000001 = 2,42", 2.42},
+         "=[(50,75 x 200 x 2000) + (13,1 x 200 x 1500)]x 0.0000001 = 2,42",
+         2.42},
         // OXLİP two-phase, written without the dot: (3,75·300·4000 + 4,19·300·3000)·10⁻⁷ =
         // (4 500 000 + 3 771 000)·10⁻⁷ = 0,8271 → 0,83
         {{"OXLIP", 2, 4000, 300},
-         "=[(3,75 x 300 x 4000) + (4,19 x 300 x 3000)]x 0.0000001 = 0,83", 0.83},
+         "=[(3,75 x 300 x 4000) + (4,19 x 300 x 3000)]x 0.0000001 = 0,83",
+         0.83},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.s.conductor);
@@ -89,30 +92,30 @@ TEST(OverheadLinePage, WritesTheFilledRowsFromThePickedCorner) {
          {"0 -15 20 AG HAVAİ HAT GERİLİM DÜŞÜMÜ HESABI", "0 -65 14 1. Kısım PANSY  L1=100 m",
           "0 -85 14 %e1=( k3 x L x P ) '+ ( m3 x L x Q ) =",
           "0 -105 14 =[(4,22 x 100 x 5000) + (2,05 x 100 x 3750)]x 0.0000001 = 0,29",
-          "0 -145 14 2. Kısım PANSY  L2=50 m",
-          "0 -165 14 %e2=( k3 x L x P ) '+ ( m3 x L x Q ) =",
+          "0 -145 14 2. Kısım PANSY  L2=50 m", "0 -165 14 %e2=( k3 x L x P ) '+ ( m3 x L x Q ) =",
           "0 -185 14 =[(4,22 x 50 x 5000) + (2,05 x 50 x 3750)]x 0.0000001 = 0,14",
           "0 -225 14 Toplam  %e=%e1+%e2=0,29+0,14=0,43"},
          0.43},
         // Row 3 in ROSE single-phase, 2000 W over 200 m: 2,42; total 0,29 + 0,14 + 2,42.
         {"rows 1 to 3",
-         {{"aghatguc1", "5000"}, {"aghatboy1", "100"}, {"aghatboy2", "50"},
-          {"aghatcins3", "ROSE"}, {"aghatfaz3", "1"}, {"aghatboy3", "200"},
+         {{"aghatguc1", "5000"},
+          {"aghatboy1", "100"},
+          {"aghatboy2", "50"},
+          {"aghatcins3", "ROSE"},
+          {"aghatfaz3", "1"},
+          {"aghatboy3", "200"},
           {"aghatguc3", "2000"}},
          {"0 -15 20 AG HAVAİ HAT GERİLİM DÜŞÜMÜ HESABI", "0 -65 14 1. Kısım PANSY  L1=100 m",
           "0 -85 14 %e1=( k3 x L x P ) '+ ( m3 x L x Q ) =",
           "0 -105 14 =[(4,22 x 100 x 5000) + (2,05 x 100 x 3750)]x 0.0000001 = 0,29",
-          "0 -145 14 2. Kısım PANSY  L2=50 m",
-          "0 -165 14 %e2=( k3 x L x P ) '+ ( m3 x L x Q ) =",
+          "0 -145 14 2. Kısım PANSY  L2=50 m", "0 -165 14 %e2=( k3 x L x P ) '+ ( m3 x L x Q ) =",
           "0 -185 14 =[(4,22 x 50 x 5000) + (2,05 x 50 x 3750)]x 0.0000001 = 0,14",
-          "0 -225 14 3. Kısım ROSE  L3=200 m",
-          "0 -245 14 %e3=( k1 x L x P ) '+ ( m1 x L x Q ) =",
+          "0 -225 14 3. Kısım ROSE  L3=200 m", "0 -245 14 %e3=( k1 x L x P ) '+ ( m1 x L x Q ) =",
           "0 -265 14 =[(50,75 x 200 x 2000) + (13,1 x 200 x 1500)]x 0.0000001 = 2,42",
           "0 -305 14 Toplam  %e=%e1+%e2+%e3=0,29+0,14+2,42=2,85"},
          2.85},
         {"rows 1 and 3 only",
-         {{"aghatboy1", "100"}, {"aghatguc1", "5000"}, {"aghatboy3", "10"},
-          {"aghatguc3", "10"}},
+         {{"aghatboy1", "100"}, {"aghatguc1", "5000"}, {"aghatboy3", "10"}, {"aghatguc3", "10"}},
          {"0 -15 20 AG HAVAİ HAT GERİLİM DÜŞÜMÜ HESABI"},
          0},
     };
@@ -138,17 +141,21 @@ TEST(OverheadLinePage, RefusalsLeaveThePageOpenAndDrawNothing) {
     const Case cases[] = {
         {"phase count",
          {{"aghatboy1", "100"}, {"aghatguc1", "5000"}, {"aghatfaz1", "4"}},
-         "Hatalı Faz Seçimi", "", ""},
+         "Hatalı Faz Seçimi",
+         "",
+         ""},
         {"conductor without coefficients",
          {{"aghatboy1", "100"}, {"aghatguc1", "5000"}, {"aghatcins1", "PEONY"}},
          "PEONY hat cinsi için gerilim düşümü katsayıları tanımlı değil. Lütfen listedeki "
          "başka bir hat cinsini seçiniz.",
-         "", ""},
+         "",
+         ""},
         {"negative length",
          {{"aghatboy1", "-100"}, {"aghatguc1", "5000"}},
          "1. Hat Hat Boyu(m) için sıfır ya da daha büyük bir sayı giriniz. Önceki değer geri "
          "alındı.",
-         "aghatboy1", "0"},
+         "aghatboy1",
+         "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,9 +192,9 @@ TEST(CompensationForm, WritesItsTextsAtThePickedPoint) {
     std::unique_ptr<CompensationForm> form;
     ui.queueForm([](Form& f) {
         f.edit("Text4", "0");
-        f.press("Tamam");  // refused, the form stays open with 3
+        f.press("Tamam"); // refused, the form stays open with 3
         EXPECT_EQ(f.values()["Text4"], "3");
-        f.edit("Text4", "5.5");  // the point becomes a comma
+        f.edit("Text4", "5.5"); // the point becomes a comma
         EXPECT_EQ(f.values()["Text4"], "5,5");
         f.press("Tamam");
     });
@@ -204,5 +211,5 @@ TEST(CompensationForm, WritesItsTextsAtThePickedPoint) {
     EXPECT_EQ(cad.drawing().history().size(), 1u);
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

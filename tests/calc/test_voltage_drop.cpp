@@ -44,7 +44,7 @@ TEST(VoltageDropRules, CoefficientsDemandAndCurrents) {
     EXPECT_EQ(criticalBoardDemand("DT2", 12000), 12000);
     EXPECT_EQ(criticalBoardDemand("TD", 900), 900);
     EXPECT_EQ(criticalBoardDemand("AS", 10000), 5500);
-    EXPECT_EQ(criticalBoardDemand("NT3", 10000), 5600);  // 4800 + 0,4 · 2000
+    EXPECT_EQ(criticalBoardDemand("NT3", 10000), 5600); // 4800 + 0,4 · 2000
     EXPECT_EQ(criticalBoardDemand("NT1", 8000), 4800);
     EXPECT_EQ(criticalBoardDemand("IT1", 10000), 5600);
 
@@ -58,7 +58,8 @@ TEST(VoltageDropRules, TextsSayOnlyWhatIsTrue) {
     EXPECT_EQ(limitSuffix(1.49), " < 1.5");
     EXPECT_EQ(limitSuffix(1.5), " = 1.5");
     EXPECT_EQ(limitSuffix(1.51), " > 1.5");
-    EXPECT_EQ(totalDropText("%e=%e1+%e2=", {0.7, 0.92}, 1.62), "%e=%e1+%e2=0,7 + 0,92 = 1,62 > 1.5");
+    EXPECT_EQ(totalDropText("%e=%e1+%e2=", {0.7, 0.92}, 1.62),
+              "%e=%e1+%e2=0,7 + 0,92 = 1,62 > 1.5");
     EXPECT_EQ(totalDropText("%e=", {}, 0.19), "%e=0,19 < 1.5");
     EXPECT_EQ(capacityVerdict("4x16", true, 98, 97.996),
               "4x16 mm² kablonun akım taşıma kapasitesi toprakta 98 A dir.98 A bu değere "
@@ -80,9 +81,9 @@ TEST(VoltageDropRules, TextsSayOnlyWhatIsTrue) {
     // A circuit with one junction box: 0,3 kW over 20,38 m, then 0,5 kW over 0,88 m (whole
     // units 2038 and 88 at scale 1); at scale 2 every metre doubles.
     CriticalCircuit c{300, {200}, {2037.6, 88.1}};
-    EXPECT_EQ(circuitDropText("Kritik Linye Hattı:  %e=", 0.074, c, 1, 2.5,
-                              circuitUnitDrop(0.074, c, 1)),
-              "Kritik Linye Hattı:  %e=0,074x(PxL)/S = 0,074x(0,3x20,38 + 0,5x0,88)/2,5=0,19");
+    EXPECT_EQ(
+        circuitDropText("Kritik Linye Hattı:  %e=", 0.074, c, 1, 2.5, circuitUnitDrop(0.074, c, 1)),
+        "Kritik Linye Hattı:  %e=0,074x(PxL)/S = 0,074x(0,3x20,38 + 0,5x0,88)/2,5=0,19");
     EXPECT_NEAR(circuitUnitDrop(0.074, c, 1), 0.074 * 6.554 / 2.5, 1e-12);
     EXPECT_NEAR(circuitUnitDrop(0.074, c, 2), 2 * 0.074 * 6.554 / 2.5, 1e-12);
 }
@@ -137,14 +138,20 @@ TEST(SectionPages, VariantOneEndsWhenNothingKeepsTheLimit) {
     };
     const Case cases[] = {
         // The circuit alone takes 1,6 %: no riser section helps.
-        {"riser", {20, 12, 1.6, 10, 6, 30}, "2,5",
+        {"riser",
+         {20, 12, 1.6, 10, 6, 30},
+         "2,5",
          "Linyenin gücü çok büyük. Uygun kesit bulunamadı. Hesap sonlandırılacak."},
         // At 2,5 mm² the riser would fit (12/16 + 0,5), but the section entered is 1,5 mm²:
         // 0,5 · 2,5/1,5 = 0,83, and 12/185 + 0,83 still fits; 250 gives 1,35 + 0,83 > 1,5.
-        {"entered circuit section", {20, 250, 0.5, 10, 6, 30}, "1,5",
+        {"entered circuit section",
+         {20, 250, 0.5, 10, 6, 30},
+         "1,5",
          "Linyenin gücü çok büyük. Uygun kesit bulunamadı. Hesap sonlandırılacak."},
         // The main feeder needs more than 185 mm²: 300/185 = 1,62.
-        {"main", {300, 1, 0.1, 10, 6, 30}, "2,5",
+        {"main",
+         {300, 1, 0.1, 10, 6, 30},
+         "2,5",
          "Ana besleme hattında gerilim düşümünü %1,5 içinde tutan kesit bulunamadı. Hesap "
          "sonlandırılacak."},
     };
@@ -252,9 +259,9 @@ struct Flat {
         socket = f.socket({-20, 2100}, "300W");
         const EntityId box = f.junctionBox({-20, 60});
         const EntityId other = f.socket({-60, 60}, "200W");
-        f.line({{-20, 2100}, {-20, 62.4}});              // 2037,6 units
-        f.line({{-60, 60}, {-22.4, 60}});                // the branch
-        f.line({{-20, 57.6}, {-20, 32}, {22.5, 32}, {22.5, 12}});  // 88,1 units to slot 1
+        f.line({{-20, 2100}, {-20, 62.4}});                       // 2037,6 units
+        f.line({{-60, 60}, {-22.4, 60}});                         // the branch
+        f.line({{-20, 57.6}, {-20, 32}, {22.5, 32}, {22.5, 12}}); // 88,1 units to slot 1
         (void)box;
         (void)other;
         const EntityId feed = f.feed({0, -feedingUnits - 2.4}, fixture::kTake, feedLabel);
@@ -280,7 +287,7 @@ TEST(VoltageDrop, DirectVariantWorkedByHand) {
     Calc run;
     run.ui.queueForm([](Form& f) {
         EXPECT_EQ(f.values()["tabloadi"], "NT1");
-        EXPECT_EQ(f.values()["anaboy"], "30");  // 10 m of feeding line is shorter
+        EXPECT_EQ(f.values()["anaboy"], "30"); // 10 m of feeding line is shorter
         f.press("TAMAM");
     });
     run.ui.queueForm([](Form& f) {
@@ -331,7 +338,7 @@ TEST(VoltageDrop, SocketsWiredInLineAreNodesOfTheCircuit) {
     const EntityId end = f.socket({-20, 3100}, "300W");
     // The first socket of the fixture now sits in line: the line from the end socket
     // reaches it at (−20, 2100).
-    f.line({{-20, 3100}, {-20, 2100}});  // 1000 units
+    f.line({{-20, 3100}, {-20, 2100}}); // 1000 units
     Calc run;
     run.ui.queueForm([](Form& f) { f.press("TAMAM"); });
     run.ui.queueForm([](Form& f) {
@@ -344,7 +351,7 @@ TEST(VoltageDrop, SocketsWiredInLineAreNodesOfTheCircuit) {
     EXPECT_TRUE(calctest::hasText(
         f.cad(), "Kritik Linye Hattı:  %e=0,074x(PxL)/S = 0,074x(0,3x10 + 0,6x20,38 + "
                  "0,8x0,88)/2,5=0,47"));
-    EXPECT_TRUE(calctest::hasText(f.cad(), "800W"));  // P0 + P1 + P2 into the board
+    EXPECT_TRUE(calctest::hasText(f.cad(), "800W")); // P0 + P1 + P2 into the board
 
     // The socket in the middle is not the end of its circuit.
     Calc middle;
@@ -405,5 +412,5 @@ TEST(VoltageDrop, UncountedBoardStopsWithItsMessage) {
     EXPECT_EQ(run.ui.formsShown, 0);
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

@@ -17,8 +17,7 @@ std::string nonNegativeValueMessage(const std::string& caption) {
     return caption + " için sıfır ya da daha büyük bir sayı giriniz. Önceki değer geri alındı.";
 }
 
-std::optional<double> CalcForm::positiveField(const std::string& name,
-                                              const std::string& caption) {
+std::optional<double> CalcForm::positiveField(const std::string& name, const std::string& caption) {
     return numberField(name, caption, false);
 }
 
@@ -46,6 +45,8 @@ std::optional<double> CalcForm::numberField(const std::string& name, const std::
     return std::nullopt;
 }
 
-void CalcForm::acceptField(const std::string& name) { m_accepted[name] = text(name); }
+void CalcForm::acceptField(const std::string& name) {
+    m_accepted[name] = text(name);
+}
 
-}  // namespace dvp
+} // namespace dvp

@@ -47,4 +47,4 @@ bool CompensationForm::tamam() {
     return true;
 }
 
-}  // namespace dvp
+} // namespace dvp

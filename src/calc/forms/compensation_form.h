@@ -24,4 +24,4 @@ private:
     Compensation m_result;
 };
 
-}  // namespace dvp
+} // namespace dvp

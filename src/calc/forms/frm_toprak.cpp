@@ -11,7 +11,7 @@ namespace {
 constexpr const char* kPages[] = {kEarthingPage, kSetupPage, kVariantPages[0], kVariantPages[1],
                                   kVariantPages[2]};
 
-}  // namespace
+} // namespace
 
 FrmToprak::FrmToprak() : CalcForm("frmToprak", "Devreplan") {
     addEarthingPage();
@@ -154,4 +154,4 @@ bool FrmToprak::cizimeGonder() {
     return true;
 }
 
-}  // namespace dvp
+} // namespace dvp

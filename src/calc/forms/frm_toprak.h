@@ -20,18 +20,18 @@ inline constexpr const char* kVariantPages[] = {"sayfaCesit1", "sayfaCesit2", "s
 
 // What the voltage-drop calculation sets on the setup page before showing it.
 struct DropSetup {
-    std::string boardName;      // "En Uzaktaki Tablonun Adı"
-    bool direct = false;        // the critical board is fed straight by the main feeder
-    double feedingMetres = 0;   // direct: the board's feeding line, m
+    std::string boardName;    // "En Uzaktaki Tablonun Adı"
+    bool direct = false;      // the critical board is fed straight by the main feeder
+    double feedingMetres = 0; // direct: the board's feeding line, m
 };
 
 // What the setup page gives back when it closes with "TAMAM".
 struct DropChoice {
     std::string farthestBoard;
-    double floor = 0;         // "En Uzaktaki Tablonun Yeri"
-    double mainMetres = 30;   // "Ana Besleme Hattı Boyu(m)"
-    bool inGround = false;    // `toprakhava`
-    bool aluminium = false;   // `bakiralvinal`
+    double floor = 0;       // "En Uzaktaki Tablonun Yeri"
+    double mainMetres = 30; // "Ana Besleme Hattı Boyu(m)"
+    bool inGround = false;  // `toprakhava`
+    bool aluminium = false; // `bakiralvinal`
     FeedForm feedForm = FeedForm::ThreeThree;
     bool criticalThreePhase = false;
     DropVariant variant = DropVariant::One;
@@ -53,8 +53,8 @@ struct DropPageResult {
     double mainSection = 0;
     double riserSection = 0;
     double circuitSection = 2.5;
-    double mainDrop = 0;          // e of the main feeder over its length
-    double mainPerMetre = 0;      // variant 2: e / L main
+    double mainDrop = 0;     // e of the main feeder over its length
+    double mainPerMetre = 0; // variant 2: e / L main
     double riserDrop = 0;
     double circuitDrop = 0;
     double total = 0;
@@ -132,7 +132,7 @@ private:
     DropPageResult m_page;
     bool m_firstPressDone = false;
     bool m_sectionAccepted = false;
-    bool m_settingPage = false;  // the page is being filled in, not edited by the user
+    bool m_settingPage = false; // the page is being filled in, not edited by the user
 };
 
-}  // namespace dvp
+} // namespace dvp

@@ -22,13 +22,18 @@ std::string v(int page, const char* name) {
 
 int pageOf(DropVariant variant) {
     switch (variant) {
-    case DropVariant::Two: return 2;
-    case DropVariant::Three: return 3;
-    default: return 1;
+    case DropVariant::Two:
+        return 2;
+    case DropVariant::Three:
+        return 3;
+    default:
+        return 1;
     }
 }
 
-double r2(double x) { return roundHalfEven(x, 2); }
+double r2(double x) {
+    return roundHalfEven(x, 2);
+}
 
 constexpr const char* kRiserBelowMinimumMessage =
     "Kolon Hattında değiştirdiğiniz yeni kesit eskisinden küçük olamaz. Bu yüzden bir önceki "
@@ -40,7 +45,7 @@ constexpr const char* kMainBelowMinimumMessage2 =
     "Ana Besleme Hattında değiştirdiğiniz yeni kesit eskisinden küçük olamaz. Bu yüzden bir "
     "önceki hesit dikkate alınacaktır.";
 
-}  // namespace
+} // namespace
 
 void FrmToprak::addSetupPage() {
     const char* p = kSetupPage;
@@ -62,8 +67,7 @@ void FrmToprak::addSetupPage() {
     addFrame("besbicim", "Besleme Biçimi", p);
     addOption("tektek", "Anabesleme hattı tek faz kolon hattı tek faz", "besleme", false,
               "besbicim");
-    addOption("uctek", "Anabesleme hattı üç faz kolon hattı tek faz", "besleme", false,
-              "besbicim");
+    addOption("uctek", "Anabesleme hattı üç faz kolon hattı tek faz", "besleme", false, "besbicim");
     addOption("ucuc", "Anabesleme hattı üç faz kolon hattı üç faz", "besleme", true, "besbicim");
     addCheck("kritikuc", "Kritik linye üç faz", false, "besbicim");
     addFrame("gdbicim", "Gerilim Düşümü Biçimi", p);
@@ -158,7 +162,7 @@ void FrmToprak::setupTamam() {
                  : checked("uctek") ? FeedForm::ThreeSingle
                                     : FeedForm::ThreeThree;
     c.criticalThreePhase = checked("kritikuc");
-    c.variant = m_setup.direct       ? DropVariant::Direct
+    c.variant = m_setup.direct      ? DropVariant::Direct
                 : checked("bicim2") ? DropVariant::Two
                 : checked("bicim3") ? DropVariant::Three
                                     : DropVariant::One;
@@ -225,8 +229,7 @@ void FrmToprak::addSectionPages() {
                     std::string t = text(v(3, input));
                     if (t.find('.') != std::string::npos) {
                         if (hasInteraction())
-                            ui().message(kUseCommaMessage, "Devreplan", Buttons::Ok,
-                                         Icon::Warning);
+                            ui().message(kUseCommaMessage, "Devreplan", Buttons::Ok, Icon::Warning);
                         t.erase(std::remove(t.begin(), t.end(), '.'), t.end());
                         m_settingPage = true;
                         setText(v(3, input), t);
@@ -297,9 +300,12 @@ void FrmToprak::endCalculation(const char* message) {
 
 bool FrmToprak::hesaplaSection() {
     switch (pageOf(m_variant)) {
-    case 2: return hesaplaVariant2();
-    case 3: return hesaplaVariant3();
-    default: return hesaplaVariant1();
+    case 2:
+        return hesaplaVariant2();
+    case 3:
+        return hesaplaVariant3();
+    default:
+        return hesaplaVariant1();
     }
 }
 
@@ -496,4 +502,4 @@ void FrmToprak::sectionTamam() {
     accept();
 }
 
-}  // namespace dvp
+} // namespace dvp

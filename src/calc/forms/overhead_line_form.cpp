@@ -11,9 +11,11 @@ namespace {
 
 constexpr const char* kPage = "aghavahat";
 
-std::string row(const char* name, int i) { return name + std::to_string(i); }
+std::string row(const char* name, int i) {
+    return name + std::to_string(i);
+}
 
-}  // namespace
+} // namespace
 
 OverheadLineForm::OverheadLineForm() : CalcForm("aghavahat", "Devreplan") {
     addFrame(kPage, "ALÇAK GERLİM HAVVAİ HAT ŞEBEKESİ GERİLİM DÜŞÜMÜ İÇİN");
@@ -105,4 +107,4 @@ bool OverheadLineForm::tamam() {
     return true;
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -31,4 +31,4 @@ private:
     OverheadResult m_result;
 };
 
-}  // namespace dvp
+} // namespace dvp
