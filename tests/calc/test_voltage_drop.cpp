@@ -383,6 +383,22 @@ TEST(VoltageDrop, DirectVariantTakesTheFeedingLineInMetres) {
     }
 }
 
+TEST(VoltageDrop, NoRiserNamesTheFarthestBoard) {
+    // The board's feeding line ends at a feed whose riser label names another board.
+    Flat flat("T:NT9=NT9");
+    Calc run;
+    run.ui.queueForm([](Form& f) { f.press("TAMAM"); });
+    run.go(flat.f.cad(), flat.socket);
+    EXPECT_EQ(run.outcome, VoltageDropOutcome::Stopped);
+    EXPECT_EQ(run.ui.messages(),
+              Lines{"NT1 çizimde bulunamadı veya kolon hattı yok. Yada kolon hattı beslemesi "
+                    "olmayabilir. Hesaplar sonlandırılacak. Doğru tablo adıyla yada kolon hattı "
+                    "oluşturarak tekrar deneyiniz."});
+    // The diagram and the farthest board's name were drawn before; nothing after.
+    EXPECT_TRUE(calctest::hasText(flat.f.cad(), "GERİLİM DÜŞÜMÜ HESABI"));
+    EXPECT_FALSE(calctest::hasText(flat.f.cad(), "ISINMA KONTROLÜ HESABI"));
+}
+
 TEST(VoltageDrop, SelectionMessages) {
     Flat flat(kDirectFeedLabel);
     FormScriptInteraction ui;
