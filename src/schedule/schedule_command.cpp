@@ -95,9 +95,10 @@ ScheduleResult drawn(Cad& cad, const TableOrigin& origin, std::vector<ScheduleBo
 }
 
 ScheduleResult scheduleOfOne(Cad& cad, Interaction& ui, EntityId board, const TableOrigin& origin,
-                             const ScheduleSettingsSource& settings, int variant) {
+                             const ScheduleSettingsSource& settings, int variant,
+                             LabelIndex* labels) {
     Transaction tr(cad.drawing(), "Tablo Ekle");
-    const auto counted = countForSchedule(cad, ui, board, variant == 2, variant == 1);
+    const auto counted = countForSchedule(cad, ui, board, variant == 2, variant == 1, labels);
     if (!counted)
         return {};
     const auto phase = askPhaseAnswer(ui);
@@ -132,7 +133,8 @@ ScheduleTable makeScheduleTable(const std::vector<ScheduleBoard>& boards, PhaseA
 }
 
 std::optional<ScheduleBoard> countForSchedule(Cad& cad, Interaction& ui, EntityId board,
-                                              bool onDrawing, bool storeTotal) {
+                                              bool onDrawing, bool storeTotal,
+                                              LabelIndex* labels) {
     if (!isBoard(cad, board)) {
         ui.message(countmsg::kOnlyBoards);
         cad.cadCancelCommand();
@@ -143,24 +145,25 @@ std::optional<ScheduleBoard> countForSchedule(Cad& cad, Interaction& ui, EntityI
     options.storeTotal = storeTotal;
     options.foreignLineMessage = schedmsg::kForeignLine;
     options.walk.wording = onDrawing ? WalkWording::Drawing : WalkWording::Count;
-    const CountResult counted = linyesay(cad, board, ui, options);
+    const CountResult counted = linyesay(cad, board, ui, options, labels);
     if (counted.outcome != CountResult::Outcome::Listed)
         return std::nullopt;
     return scheduleBoardOf(cad, counted);
 }
 
 ScheduleResult cetvelciz1(Cad& cad, Interaction& ui, EntityId board, const TableOrigin& origin,
-                          const ScheduleSettingsSource& settings) {
-    return scheduleOfOne(cad, ui, board, origin, settings, 1);
+                          const ScheduleSettingsSource& settings, LabelIndex* labels) {
+    return scheduleOfOne(cad, ui, board, origin, settings, 1, labels);
 }
 
 ScheduleResult cetvelciz2(Cad& cad, Interaction& ui, EntityId board, const TableOrigin& origin,
-                          const ScheduleSettingsSource& settings) {
-    return scheduleOfOne(cad, ui, board, origin, settings, 2);
+                          const ScheduleSettingsSource& settings, LabelIndex* labels) {
+    return scheduleOfOne(cad, ui, board, origin, settings, 2, labels);
 }
 
 ScheduleResult cetvelcizcoklu(Cad& cad, Interaction& ui, const std::vector<EntityId>& boards,
-                              const TableOrigin& origin, const ScheduleSettingsSource& settings) {
+                              const TableOrigin& origin, const ScheduleSettingsSource& settings,
+                              LabelIndex* labels) {
     for (EntityId b : boards)
         if (!isBoard(cad, b)) {
             ui.message(countmsg::kOnlyBoards);
@@ -170,7 +173,7 @@ ScheduleResult cetvelcizcoklu(Cad& cad, Interaction& ui, const std::vector<Entit
     Transaction tr(cad.drawing(), "Tablo Ekle");
     std::vector<ScheduleBoard> counted;
     for (EntityId b : boards) {
-        auto one = countForSchedule(cad, ui, b, true, false);
+        auto one = countForSchedule(cad, ui, b, true, false, labels);
         if (!one)
             return {};
         counted.push_back(std::move(*one));

@@ -42,18 +42,21 @@ ScheduleTable makeScheduleTable(const std::vector<ScheduleBoard>& boards, PhaseA
 // Counts a board for a schedule. `onDrawing`: the walk of the schedules that count on the
 // drawing itself (its wording); `storeTotal`: the board keeps its total as a count would.
 // Nothing after a message (an entity that is not a board, or any stop of the count).
+// `labels` finds feed counterparts and fed boards; a temporary index when not given.
 std::optional<ScheduleBoard> countForSchedule(Cad& cad, Interaction& ui, EntityId board,
-                                              bool onDrawing, bool storeTotal);
+                                              bool onDrawing, bool storeTotal,
+                                              LabelIndex* labels = nullptr);
 
 // `cetvelciz1`, `cetvelciz2`, `cetvelcizcoklu`: count, ask the phase question, read the
 // settings and draw the table at `origin` as one undo step. Nothing is drawn after a message
 // or a cancelled question.
 ScheduleResult cetvelciz1(Cad& cad, Interaction& ui, EntityId board, const TableOrigin& origin,
-                          const ScheduleSettingsSource& settings);
+                          const ScheduleSettingsSource& settings, LabelIndex* labels = nullptr);
 ScheduleResult cetvelciz2(Cad& cad, Interaction& ui, EntityId board, const TableOrigin& origin,
-                          const ScheduleSettingsSource& settings);
+                          const ScheduleSettingsSource& settings, LabelIndex* labels = nullptr);
 ScheduleResult cetvelcizcoklu(Cad& cad, Interaction& ui, const std::vector<EntityId>& boards,
-                              const TableOrigin& origin, const ScheduleSettingsSource& settings);
+                              const TableOrigin& origin, const ScheduleSettingsSource& settings,
+                              LabelIndex* labels = nullptr);
 
 // Draws a table made elsewhere (from saved counts) at `origin` as one undo step.
 void drawSchedule(Cad& cad, const TableOrigin& origin, const TablePlot& plot);
