@@ -273,15 +273,9 @@ int runSchedule(int argc, char** argv) {
 
     bool ok = result.drawn;
     if (ok && !xlsx.empty()) {
-        // The worksheet of one board follows the spreadsheet command; that of several boards
-        // holds the combined table's rows.
-        const ScheduleTable sheet =
-            result.boards.size() == 1
-                ? buildScheduleTable(result.boards.front(), result.table.phase, settings,
-                                     result.table.variant, TableDemand::OutletCount)
-                : result.table;
+        // The worksheet holds the figures of the table drawn.
         std::string message;
-        if (!writeScheduleWorkbook(xlsx, sheet, message)) {
+        if (!writeScheduleWorkbook(xlsx, result.table, message)) {
             static_cast<Interaction&>(ui).message(message);
             ok = false;
         }

@@ -114,8 +114,11 @@ bool cetvelexcel(Cad& cad, Interaction& ui, const ProgramState& state, const Dat
     const auto phase = askPhaseAnswer(ui);
     if (!phase)
         return false;
-    const ScheduleTable table = buildScheduleTable(*board, *phase, ayaroku(paths), variant,
-                                                   TableDemand::OutletCount);
+    // The worksheet holds the figures of the table the same variant draws: variant 1 the
+    // board's demand by the building demand method, variant 2 the outlet-count rule.
+    const ScheduleTable table =
+        buildScheduleTable(*board, *phase, ayaroku(paths), variant,
+                           variant == 1 ? TableDemand::Board : TableDemand::OutletCount);
     const auto path = ui.saveFile("Kaydet", kWorkbookFilter, paths.userDir().string(), "xlsx");
     if (!path)
         return false;

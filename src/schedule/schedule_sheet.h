@@ -35,7 +35,8 @@ struct SpreadsheetChoice {
 };
 
 // `cetvelexcel1` / `cetvelexcel2` by `scheduleVariant`: the selected board counted, the phase
-// question, a file asked for and the worksheet written. True when written.
+// question, a file asked for and the worksheet written with the figures of the table that
+// variant draws. True when written.
 bool cetvelexcel(Cad& cad, Interaction& ui, const ProgramState& state, const DataPaths& paths,
                  SpreadsheetChoice& choice);
 
