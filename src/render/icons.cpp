@@ -97,6 +97,28 @@ const std::map<QString, Painter>& painters() {
                  p.drawLine(QPointF(x - 2, 11 - i * 2.4 + 5), QPointF(x + 2, 11 - i * 2.4 - 3));
              }
          }},
+        {"kopyala",  // the load schedule's header: a title over a ruled two-row head
+         [](QPainter& p) {
+             pen(p, kBlue, 2);
+             p.drawLine(QPointF(7, 4), QPointF(17, 4));
+             pen(p, kInk, 1.2);
+             p.drawRect(QRectF(2, 8, 20, 12));
+             p.drawLine(QPointF(2, 14), QPointF(22, 14));
+             for (double x : {7.0, 12.0, 17.0})
+                 p.drawLine(QPointF(x, 8), QPointF(x, 20));
+         }},
+        {"SSCommand19",  // a board's detail: the board and its circuits with their breakers
+         [](QPainter& p) {
+             pen(p, kInk, 1.4);
+             p.drawRect(QRectF(2, 3, 4, 18));
+             for (int i = 0; i < 3; ++i) {
+                 const double y = 6 + i * 6;
+                 p.drawLine(QPointF(6, y), QPointF(11, y));
+                 p.drawLine(QPointF(11, y), QPointF(14, y - 3));
+                 p.drawLine(QPointF(15, y), QPointF(21, y));
+             }
+             dot(p, {21, 18}, kBlue);
+         }},
         {"polyline",
          [](QPainter& p) {
              pen(p, kInk);
