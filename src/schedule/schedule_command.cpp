@@ -100,10 +100,12 @@ ScheduleResult scheduleOfOne(Cad& cad, Interaction& ui, EntityId board, const Ta
     Transaction tr(cad.drawing(), "Tablo Ekle");
     const auto counted = countForSchedule(cad, ui, board, variant == 2, variant == 1, labels);
     if (!counted)
-        return {};
+        return {};  // a line reversed on the user's answer stays reversed
     const auto phase = askPhaseAnswer(ui);
-    if (!phase)
+    if (!phase) {
+        tr.cancel();  // no table: the board keeps the total it had
         return {};
+    }
     return drawn(cad, origin, {*counted}, *phase, settings(), variant);
 }
 

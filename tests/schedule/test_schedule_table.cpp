@@ -329,10 +329,13 @@ TEST(ScheduleCommand, VariantTwoAndStops) {
     EXPECT_TRUE(cetvelciz2(b.f.cad(), ui, b.nt, {0, 0}, defaults()).drawn);
     EXPECT_EQ(b.f.cad().cadEntityTag(b.nt), 0);
 
-    // A cancelled phase question draws nothing.
+    // A cancelled phase question draws nothing and stores nothing.
     const size_t before = b.f.cad().cadEntityCount();
+    const size_t steps = b.f.cad().drawing().history().size();
     EXPECT_FALSE(cetvelciz1(b.f.cad(), ui, b.nt, {0, 0}, defaults()).drawn);
     EXPECT_EQ(b.f.cad().cadEntityCount(), before);
+    EXPECT_EQ(b.f.cad().cadEntityTag(b.nt), 0);
+    EXPECT_EQ(b.f.cad().drawing().history().size(), steps);
 
     // Something that is not a board.
     const EntityId s = b.f.socket({300, 300});
