@@ -198,7 +198,10 @@ VoltageDropOutcome Calculation::run(EntityId socket) {
         mainMin = searchCable(CableTable::MainInAir, k.mainPhases, mainCurrent);
         if (!mainMin.found()) {
             mainMin = searchCable(CableTable::CopperInGround, k.mainPhases, mainCurrent);
+            // The current needs more than the cables in air carry: the feeder goes in ground,
+            // and the setup page keeps the box ticked for the next calculation.
             choice.inGround = true;
+            m_form.edit("toprakhava", "1");
         }
     }
     if (!mainMin.found())

@@ -72,6 +72,8 @@ TEST(CalcReplay, VoltageDropOfASocketOfTheSampleProject) {
              "küçüktür.\"",
              "\"4 Nolu Linye 3x2,5 mm²\"",
              "\"v1toplam\": \"0,68\"",
+             // 70,29 A needs more than the 61 A of the cables in air: ticked in ground.
+             "\"toprakhava\": \"1\"",
          })
         EXPECT_TRUE(has(p, s)) << s << "\n" << p.json.substr(0, 400);
 }
