@@ -19,16 +19,18 @@ std::string row(const char* name, int i) {
 
 OverheadLineForm::OverheadLineForm() : CalcForm("aghavahat", "Devreplan") {
     addFrame(kPage, "ALÇAK GERLİM HAVVAİ HAT ŞEBEKESİ GERİLİM DÜŞÜMÜ İÇİN");
-    addLabel("lblcins", "Hat Cinsi", kPage);
-    addLabel("lblboy", "Hat Boyu(m)", kPage);
-    addLabel("lblguc", "Hat Gücü(W)", kPage);
-    addLabel("lblfaz", "Faz Sayısı", kPage);
+    // One frame per row ("1. Hat"), each column's caption beside its box.
     for (int i = 1; i <= 3; ++i) {
-        addLabel(row("lblhat", i), std::to_string(i) + ". Hat", kPage);
-        addCombo(row("aghatcins", i), overheadConductors(), "PANSY", kPage).editable = false;
-        addText(row("aghatboy", i), "0", kPage);
-        addText(row("aghatguc", i), "0", kPage);
-        addText(row("aghatfaz", i), "3", kPage);
+        const std::string frame = row("hat", i);
+        addFrame(frame, std::to_string(i) + ". Hat", kPage);
+        addLabel(row("lblcins", i), "Hat Cinsi", frame);
+        addCombo(row("aghatcins", i), overheadConductors(), "PANSY", frame).editable = false;
+        addLabel(row("lblboy", i), "Hat Boyu(m)", frame);
+        addText(row("aghatboy", i), "0", frame);
+        addLabel(row("lblguc", i), "Hat Gücü(W)", frame);
+        addText(row("aghatguc", i), "0", frame);
+        addLabel(row("lblfaz", i), "Faz Sayısı", frame);
+        addText(row("aghatfaz", i), "3", frame);
         for (const char* f : {"aghatboy", "aghatguc", "aghatfaz"})
             acceptField(row(f, i));
     }
