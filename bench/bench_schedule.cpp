@@ -58,11 +58,11 @@ public:
 void BM_ScheduleBuilding(benchmark::State& state) {
     Building& b = building(static_cast<int>(state.range(0)));
     LabelIndex labels(b.cad->drawing());
-    if (!countAll(b, labels)) {  // the sub-boards hold their totals, as after the counts
+    if (!countAll(b, labels)) { // the sub-boards hold their totals, as after the counts
         state.SkipWithError("a board was not counted");
         return;
     }
-    useElectricalTextStyle(*b.cad);  // a drawing that has had a table before
+    useElectricalTextStyle(*b.cad); // a drawing that has had a table before
     RstInteraction ui;
     const ScheduleSettings settings;
     size_t texts = 0;
@@ -101,6 +101,6 @@ void BM_ScheduleBuilding(benchmark::State& state) {
 }
 BENCHMARK(BM_ScheduleBuilding)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -47,7 +47,7 @@ public:
             const std::string a = lowerAscii(m_answers.front());
             m_answers.pop_front();
             queueAnswer(a == "evet" || a == "e" || a == "yes" || a == "y" ? Answer::Yes
-                        : a == "iptal" || a == "cancel"                  ? Answer::Cancel
+                        : a == "iptal" || a == "cancel"                   ? Answer::Cancel
                                                                           : Answer::No);
         }
         return ScriptedInteraction::message(text, title, buttons, icon, defaultAnswer);
@@ -157,7 +157,7 @@ void printJson(const TablePlot& plot, std::optional<int32_t> tagAfter,
     std::cout << out;
 }
 
-}  // namespace
+} // namespace
 
 int runSchedule(int argc, char** argv) {
     std::string file, settingsPath, save, xlsx;
@@ -225,7 +225,7 @@ int runSchedule(int argc, char** argv) {
     const ScheduleSettingsSource source = [settings] { return settings; };
 
     AnswerInteraction ui(answers);
-    DrawingFiles files;  // outlives every use of the drawing, saving included
+    DrawingFiles files; // outlives every use of the drawing, saving included
     setUpDrawingFiles(files, argv[0]);
     Cad cad;
     cad.setFileIo(&files);
@@ -294,4 +294,4 @@ int runSchedule(int argc, char** argv) {
     return ok ? kExitDone : kExitMessage;
 }
 
-}  // namespace dvp::cli
+} // namespace dvp::cli

@@ -70,7 +70,7 @@ private:
         return true;
     }
     bool string(std::string& out) {
-        ++m_p;  // the opening quote
+        ++m_p; // the opening quote
         while (m_p < m_t.size()) {
             const char c = m_t[m_p++];
             if (c == '"')
@@ -85,12 +85,26 @@ private:
                 break;
             const char e = m_t[m_p++];
             switch (e) {
-            case '"': case '\\': case '/': out += e; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
+            case '"':
+            case '\\':
+            case '/':
+                out += e;
+                break;
+            case 'b':
+                out += '\b';
+                break;
+            case 'f':
+                out += '\f';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
             case 'u': {
                 unsigned cp = 0;
                 if (!hex4(cp))
@@ -191,8 +205,8 @@ private:
             return literal("null");
         // A number: strtod on a bounded copy, which must match the JSON shape's extent.
         size_t end = m_p;
-        while (end < m_t.size() && std::string_view("+-0123456789.eE").find(m_t[end]) !=
-                                       std::string_view::npos)
+        while (end < m_t.size() &&
+               std::string_view("+-0123456789.eE").find(m_t[end]) != std::string_view::npos)
             ++end;
         if (end == m_p)
             return fail("beklenmeyen karakter");
@@ -211,7 +225,7 @@ private:
     std::string m_error;
 };
 
-}  // namespace
+} // namespace
 
 const JsonValue* JsonValue::get(std::string_view name) const {
     if (type != Type::Object)
@@ -241,4 +255,4 @@ std::optional<JsonValue> parseJson(std::string_view text, std::string& error) {
     return Parser(text).document(error);
 }
 
-}  // namespace dvp::cli
+} // namespace dvp::cli

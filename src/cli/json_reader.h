@@ -20,13 +20,13 @@ struct JsonValue {
 
     // The member of an object by name; nothing for another type or a missing name.
     const JsonValue* get(std::string_view name) const;
-    std::string text(std::string_view name) const;   // a string member, else empty
-    double num(std::string_view name) const;         // a number member, else 0
-    bool flag(std::string_view name) const;          // a true member
+    std::string text(std::string_view name) const; // a string member, else empty
+    double num(std::string_view name) const;       // a number member, else 0
+    bool flag(std::string_view name) const;        // a true member
 };
 
 // Parses one JSON value filling the whole text; nothing with `error` (and its offset) when
 // the text is not JSON. Nesting is limited so that a hostile file cannot exhaust the stack.
 std::optional<JsonValue> parseJson(std::string_view text, std::string& error);
 
-}  // namespace dvp::cli
+} // namespace dvp::cli

@@ -15,7 +15,7 @@ namespace dvp {
 namespace {
 
 constexpr double kDetailText = 8;
-constexpr double kThreeQuarterTurn = 3 * 3.14159265358979 / 2;  // 270°
+constexpr double kThreeQuarterTurn = 3 * 3.14159265358979 / 2; // 270°
 
 struct DetailKind {
     const char* symbol;
@@ -45,7 +45,7 @@ DetailKind detailKind(const std::string& word, const ScheduleCircuit& c,
     return {"", "", "", ""};
 }
 
-}  // namespace
+} // namespace
 
 TablePlot plotBoardDetail(const ScheduleBoard& board, const std::string& boardBlock,
                           const ScheduleSettings& settings) {
@@ -109,4 +109,4 @@ bool panodetayi(Cad& cad, Interaction& ui, EntityId board, const TableOrigin& or
     return true;
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -15,8 +15,7 @@ TablePlot plotBoardDetail(const ScheduleBoard& board, const std::string& boardBl
 
 // `SSCommand19`: with a selection, remembers the board and asks for the detail's lower-left
 // corner (pending action "13"); without one, the message. True when a point is awaited.
-bool ssCommand19(Cad& cad, Interaction& ui, ProgramState& state,
-                 const PointRequest& request = {});
+bool ssCommand19(Cad& cad, Interaction& ui, ProgramState& state, const PointRequest& request = {});
 
 // `panodetayi`: counts the board on the drawing (its total is not stored) and draws the
 // detail at `origin` as one undo step. The symbols come from the symbol library when the
@@ -24,4 +23,4 @@ bool ssCommand19(Cad& cad, Interaction& ui, ProgramState& state,
 bool panodetayi(Cad& cad, Interaction& ui, EntityId board, const TableOrigin& origin,
                 const ScheduleSettingsSource& settings, const DataPaths* paths = nullptr);
 
-}  // namespace dvp
+} // namespace dvp

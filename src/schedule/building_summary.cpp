@@ -12,19 +12,25 @@ namespace {
 
 constexpr int kRow = 20;
 
-std::string num(int64_t v) { return std::to_string(v); }
+std::string num(int64_t v) {
+    return std::to_string(v);
+}
 
-int64_t wholeWatts(double w) { return static_cast<int64_t>(roundHalfEven(w)); }
+int64_t wholeWatts(double w) {
+    return static_cast<int64_t>(roundHalfEven(w));
+}
 
 // Row i of a block whose header row is at `top` (row 0).
-int rowY(int top, int i) { return top - 40 - kRow * i; }
+int rowY(int top, int i) {
+    return top - 40 - kRow * i;
+}
 
 void verticals(TablePlot& plot, std::initializer_list<int> xs, int from, int to) {
     for (int x : xs)
         plot.line(x, from, x, to);
 }
 
-}  // namespace
+} // namespace
 
 void plotBuildingSummary(TablePlot& plot, int yt, const ScheduleTable& table) {
     const DemandSums& s = table.sums;
@@ -178,14 +184,13 @@ void plotBuildingSummary(TablePlot& plot, int yt, const ScheduleTable& table) {
     // A building whose circuits fall into no group has no installed power here: its factor
     // is written as 0 instead of dividing 0 by 0.
     const double factor =
-        totalPower == 0 ? 0
-                        : roundHalfEven(static_cast<double>(totalDemand) /
-                                            static_cast<double>(totalPower),
-                                        2);
+        totalPower == 0
+            ? 0
+            : roundHalfEven(static_cast<double>(totalDemand) / static_cast<double>(totalPower), 2);
     plot.text(710, yw - 120,
               "Bina Talep Faktörü=" + num(totalDemand) + "/" + num(totalPower) + "=" +
                   formatNumber(factor),
               kAlignLeft);
 }
 
-}  // namespace dvp
+} // namespace dvp

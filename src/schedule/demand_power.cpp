@@ -11,7 +11,9 @@ namespace dvp {
 
 namespace {
 
-bool startsWith(std::string_view s, std::string_view prefix) { return s.starts_with(prefix); }
+bool startsWith(std::string_view s, std::string_view prefix) {
+    return s.starts_with(prefix);
+}
 
 // Percent of the simultaneity table by the upper end of each row from 6 on.
 struct SimultaneityRow {
@@ -23,9 +25,13 @@ constexpr SimultaneityRow kSimultaneity[] = {
     {40, 29}, {45, 28}, {50, 26}, {55, 25}, {61, 24},
 };
 
-int64_t wholeWatts(double w) { return static_cast<int64_t>(roundHalfEven(w)); }
+int64_t wholeWatts(double w) {
+    return static_cast<int64_t>(roundHalfEven(w));
+}
 
-std::string factorText(double f) { return "Div=" + formatNumber(f); }
+std::string factorText(double f) {
+    return "Div=" + formatNumber(f);
+}
 
 // "EG=" + power + "x" + factor.
 std::string productFormula(int64_t power, double f) {
@@ -43,8 +49,8 @@ BoardDemand sixtyFortyBoard(int64_t power) {
     d.factorText = kSixtyFortyFactorText;
     d.sixtyForty = true;
     if (power > 8000)
-        d.formula = "EG=8000x0.6+(" + formatNumber(static_cast<long long>(power)) + "-" +
-                    "8000)x0.4";
+        d.formula =
+            "EG=8000x0.6+(" + formatNumber(static_cast<long long>(power)) + "-" + "8000)x0.4";
     return d;
 }
 
@@ -57,7 +63,9 @@ BoardDemand factorBoard(int64_t power, double f) {
     return d;
 }
 
-int validMethod(int method) { return method >= 1 && method <= 3 ? method : 2; }
+int validMethod(int method) {
+    return method >= 1 && method <= 3 ? method : 2;
+}
 
 // The number the simultaneity table is read with: method 1 counts the flats, workplaces and
 // elevators, methods 2 and 3 the flats.
@@ -68,7 +76,7 @@ int simultaneityCount(const DemandSums& s, int method) {
     return s.flats();
 }
 
-}  // namespace
+} // namespace
 
 BoardKind boardKindOf(std::string_view label) {
     if (startsWith(label, "AT"))
@@ -108,14 +116,16 @@ int simultaneityPercent(int n) {
     if (n == 1 || n == 2)
         return 100;
     if (n <= 5)
-        return 45;  // 0, 3, 4, 5 (and a count below 0, which no board has)
+        return 45; // 0, 3, 4, 5 (and a count below 0, which no board has)
     for (const SimultaneityRow& row : kSimultaneity)
         if (n <= row.upTo)
             return row.percent;
     return 23;
 }
 
-double simultaneityFactor(int n) { return simultaneityPercent(n) / 100.0; }
+double simultaneityFactor(int n) {
+    return simultaneityPercent(n) / 100.0;
+}
 
 double sixtyFortyDemand(double power) {
     if (power <= 8000)
@@ -123,9 +133,13 @@ double sixtyFortyDemand(double power) {
     return 8000 * 0.6 + (power - 8000) * 0.4;
 }
 
-double demandValueOf(std::string_view text) { return parseLeadingNumber(text); }
+double demandValueOf(std::string_view text) {
+    return parseLeadingNumber(text);
+}
 
-bool isDemandPercentage(double value) { return value >= 1 && value <= 100; }
+bool isDemandPercentage(double value) {
+    return value >= 1 && value <= 100;
+}
 
 CircuitDemand circuitdemand(std::string_view label, int64_t power, double demandValue) {
     const double p = static_cast<double>(power);
@@ -146,7 +160,7 @@ CircuitDemand circuitdemand(std::string_view label, int64_t power, double demand
         d = percentage ? p * demandValue / 100 : 0.55 * p;
         break;
     case DemandGroup::Common:
-        d = p;  // common loads count in full; their boards carry no percentage of their own
+        d = p; // common loads count in full; their boards carry no percentage of their own
         break;
     }
     if (demandValue == kSixtyFortyValue)
@@ -281,9 +295,9 @@ BoardPowerOf countedBoardPower(Cad& cad, Interaction& ui, int method, LabelIndex
     };
 }
 
-RiserLength riserToFeedingBoard(Cad& cad, const std::string& boardName, Interaction& ui,
-                                int method, LabelIndex* labels) {
+RiserLength riserToFeedingBoard(Cad& cad, const std::string& boardName, Interaction& ui, int method,
+                                LabelIndex* labels) {
     return kolonhattibeslemeboyu(cad, boardName, countedBoardPower(cad, ui, method, labels));
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -47,7 +47,7 @@ bool isDemandPercentage(double value);
 
 // The demand of one circuit of a main board and its group.
 struct CircuitDemand {
-    int64_t demand = 0;  // W, whole watts
+    int64_t demand = 0; // W, whole watts
     DemandGroup group = DemandGroup::None;
 };
 // `circuitdemand`: flats at their percentage or the 60/40 rule; workplaces at their
@@ -57,7 +57,7 @@ CircuitDemand circuitdemand(std::string_view label, int64_t power, double demand
 
 // One classified circuit of a main board.
 struct DemandCircuit {
-    int number = 0;  // circuit number in the schedule (1-based)
+    int number = 0; // circuit number in the schedule (1-based)
     std::string label;
     int64_t power = 0;
     int64_t demand = 0;
@@ -66,7 +66,7 @@ struct DemandCircuit {
 
 // The sums the building demand and the summary are built from.
 struct DemandSums {
-    std::vector<DemandCircuit> circuits;  // every circuit, in circuit order
+    std::vector<DemandCircuit> circuits; // every circuit, in circuit order
     std::array<int, kDemandGroupCount> count{};
     std::array<int64_t, kDemandGroupCount> power{};
     std::array<int64_t, kDemandGroupCount> demand{};
@@ -87,11 +87,11 @@ struct DemandSums {
 
 // The demand of a board as its schedule writes it.
 struct BoardDemand {
-    int64_t demand = 0;       // D, whole watts
-    double factor = 0;        // f of the factor text "Div=" + f; 0 with the 60/40 text
-    std::string factorText;   // "Div=0.6+0.40" or "Div=" + f
-    std::string formula;      // "EG=..." or empty
-    bool sixtyForty = false;  // the factor text is "Div=0.6+0.40" (written at x 85)
+    int64_t demand = 0;      // D, whole watts
+    double factor = 0;       // f of the factor text "Div=" + f; 0 with the 60/40 text
+    std::string factorText;  // "Div=0.6+0.40" or "Div=" + f
+    std::string formula;     // "EG=..." or empty
+    bool sixtyForty = false; // the factor text is "Div=0.6+0.40" (written at x 85)
     // A main board above 8000 W whose simultaneity factor is not 1: the summary of the
     // building is drawn under its schedule.
     bool buildingSummary = false;
@@ -133,12 +133,11 @@ inline constexpr const char* kStoredPowerMissingTail =
 
 // The board power the riser walks give for the board they reach: `panogucu` with the
 // building demand method `method`.
-BoardPowerOf countedBoardPower(Cad& cad, Interaction& ui, int method,
-                               LabelIndex* labels = nullptr);
+BoardPowerOf countedBoardPower(Cad& cad, Interaction& ui, int method, LabelIndex* labels = nullptr);
 
 // The riser from the feed symbol whose "T:" label names `boardName` to the board at its other
 // end (`kolonhattibeslemeboyu`), with that board's power and demand from `panogucu`.
-RiserLength riserToFeedingBoard(Cad& cad, const std::string& boardName, Interaction& ui,
-                                int method, LabelIndex* labels = nullptr);
+RiserLength riserToFeedingBoard(Cad& cad, const std::string& boardName, Interaction& ui, int method,
+                                LabelIndex* labels = nullptr);
 
-}  // namespace dvp
+} // namespace dvp

@@ -22,8 +22,8 @@ bool isBoard(const Cad& cad, EntityId e) {
 // 55 %, workplaces and common-area boards in full.
 bool isSpecialCircuit(const std::string& label) {
     const DemandGroup g = demandGroupOf(label);
-    return !label.empty() &&
-           (g == DemandGroup::Elevators || g == DemandGroup::Workplaces || g == DemandGroup::Common);
+    return !label.empty() && (g == DemandGroup::Elevators || g == DemandGroup::Workplaces ||
+                              g == DemandGroup::Common);
 }
 
 ScheduleTable combinedTable(const std::vector<ScheduleBoard>& boards, PhaseAnswer phase,
@@ -58,8 +58,7 @@ ScheduleTable combinedTable(const std::vector<ScheduleBoard>& boards, PhaseAnswe
     const int64_t P = t.totals.power;
     BoardDemand demand = boarddemand(all.label, P, demandValueOf(all.ownDemand), {}, 2);
     if (boardKindOf(all.label) == BoardKind::Main && P > 8000) {
-        const double f =
-            simultaneityFactor(static_cast<int>(t.totals.counts[1]) - specials);
+        const double f = simultaneityFactor(static_cast<int>(t.totals.counts[1]) - specials);
         if (f != 1) {
             demand = {};
             demand.factor = f;
@@ -75,8 +74,8 @@ ScheduleTable combinedTable(const std::vector<ScheduleBoard>& boards, PhaseAnswe
     t.totals.demand = demand;
     if (specials > 0) {
         t.notes.push_back("Kurulu Güç - Özel Kurulu Güç=" + std::to_string(P) + " - " +
-                          std::to_string(specialPower) + " = " +
-                          std::to_string(P - specialPower) + " W");
+                          std::to_string(specialPower) + " = " + std::to_string(P - specialPower) +
+                          " W");
         t.notes.push_back("Özel Taleb Güçleri=" + joined + "=" + std::to_string(specialDemand) +
                           " W");
     }
@@ -100,16 +99,16 @@ ScheduleResult scheduleOfOne(Cad& cad, Interaction& ui, EntityId board, const Ta
     Transaction tr(cad.drawing(), "Tablo Ekle");
     const auto counted = countForSchedule(cad, ui, board, variant == 2, variant == 1, labels);
     if (!counted)
-        return {};  // a line reversed on the user's answer stays reversed
+        return {}; // a line reversed on the user's answer stays reversed
     const auto phase = askPhaseAnswer(ui);
     if (!phase) {
-        tr.cancel();  // no table: the board keeps the total it had
+        tr.cancel(); // no table: the board keeps the total it had
         return {};
     }
     return drawn(cad, origin, {*counted}, *phase, settings(), variant);
 }
 
-}  // namespace
+} // namespace
 
 ScheduleSettingsSource settingsFile(const DataPaths& paths) {
     return [paths] { return ayaroku(paths); };
@@ -135,8 +134,7 @@ ScheduleTable makeScheduleTable(const std::vector<ScheduleBoard>& boards, PhaseA
 }
 
 std::optional<ScheduleBoard> countForSchedule(Cad& cad, Interaction& ui, EntityId board,
-                                              bool onDrawing, bool storeTotal,
-                                              LabelIndex* labels) {
+                                              bool onDrawing, bool storeTotal, LabelIndex* labels) {
     if (!isBoard(cad, board)) {
         ui.message(countmsg::kOnlyBoards);
         cad.cadCancelCommand();
@@ -243,4 +241,4 @@ TablePlot cetvelBaslikAt(Cad& cad, Interaction& ui, ProgramState& state, Point p
     return plot;
 }
 
-}  // namespace dvp
+} // namespace dvp

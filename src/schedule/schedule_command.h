@@ -30,9 +30,9 @@ void requestPoint(ProgramState& state, Interaction& ui, const PointRequest& requ
 
 struct ScheduleResult {
     bool drawn = false;
-    std::vector<ScheduleBoard> boards;  // the counted boards the table was made from
+    std::vector<ScheduleBoard> boards; // the counted boards the table was made from
     ScheduleTable table;
-    TablePlot plot;  // relative to the picked origin
+    TablePlot plot; // relative to the picked origin
 };
 
 // The table of counted boards: one board in `variant` 1 or 2, several boards combined.
@@ -64,8 +64,7 @@ void drawSchedule(Cad& cad, const TableOrigin& origin, const TablePlot& plot);
 // "Tablo Ekle": with a selection, remembers the first selected entity as the board, sets the
 // pending point action "11" and asks for the table's top-left point; without one, the
 // message. True when a point is awaited.
-bool mnutabloekle(Cad& cad, Interaction& ui, ProgramState& state,
-                  const PointRequest& request = {});
+bool mnutabloekle(Cad& cad, Interaction& ui, ProgramState& state, const PointRequest& request = {});
 // The pending action "11" with the picked point: the table origin, then the combined table
 // when several entities are selected, else the schedule of `scheduleVariant`.
 ScheduleResult tabloEkleAt(Cad& cad, Interaction& ui, ProgramState& state, Point picked,
@@ -77,4 +76,4 @@ void kopyala(Interaction& ui, ProgramState& state, const PointRequest& request =
 // undo step.
 TablePlot cetvelBaslikAt(Cad& cad, Interaction& ui, ProgramState& state, Point picked);
 
-}  // namespace dvp
+} // namespace dvp

@@ -26,4 +26,4 @@ inline constexpr const char* kActionSchedule = "11";
 inline constexpr const char* kActionDetail = "13";
 inline constexpr const char* kActionSheetTable = "20";
 
-}  // namespace dvp::schedmsg
+} // namespace dvp::schedmsg

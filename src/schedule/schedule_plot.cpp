@@ -14,11 +14,11 @@ namespace {
 constexpr int kRow = 20;
 
 struct Layout {
-    int right;                    // right edge of the table
-    int cableX;                   // 0: no cable column
-    std::array<int, 3> countX;    // lighting, sockets and risers, motors
+    int right;                 // right edge of the table
+    int cableX;                // 0: no cable column
+    std::array<int, 3> countX; // lighting, sockets and risers, motors
     int fuseX, residualX, powerX;
-    std::array<int, 4> phaseX;    // R, S, T, RST
+    std::array<int, 4> phaseX; // R, S, T, RST
     int demandX, formulaX, remarkX;
     std::vector<int> verticals;
     // Header
@@ -27,27 +27,50 @@ struct Layout {
 };
 
 const Layout& layoutOf(int variant) {
-    static const Layout v1{1250, 0, {185, 230, 280}, 335, 395, 895, {495, 595, 695, 795},
-                           1000, 1030, 1050,
-                           {0, 85, 150, 200, 250, 300, 360, 420, 520, 620, 720, 820, 920, 1020, 1250},
-                           {85, 150, 300, 360, 420, 820, 920, 1020}, {200, 250, 520, 620, 720},
-                           150, 820};
-    static const Layout v2{1350, 160, {285, 330, 380}, 435, 495, 995, {595, 695, 795, 895},
-                           1100, 1130, 1150,
-                           {0, 85, 150, 250, 300, 350, 400, 460, 520, 620, 720, 820, 920, 1020,
-                            1120, 1350},
-                           {85, 150, 250, 400, 460, 520, 920, 1020, 1120}, {300, 350, 620, 720, 820},
-                           250, 920};
+    static const Layout v1{
+        1250,
+        0,
+        {185, 230, 280},
+        335,
+        395,
+        895,
+        {495, 595, 695, 795},
+        1000,
+        1030,
+        1050,
+        {0, 85, 150, 200, 250, 300, 360, 420, 520, 620, 720, 820, 920, 1020, 1250},
+        {85, 150, 300, 360, 420, 820, 920, 1020},
+        {200, 250, 520, 620, 720},
+        150,
+        820};
+    static const Layout v2{
+        1350,
+        160,
+        {285, 330, 380},
+        435,
+        495,
+        995,
+        {595, 695, 795, 895},
+        1100,
+        1130,
+        1150,
+        {0, 85, 150, 250, 300, 350, 400, 460, 520, 620, 720, 820, 920, 1020, 1120, 1350},
+        {85, 150, 250, 400, 460, 520, 920, 1020, 1120},
+        {300, 350, 620, 720, 820},
+        250,
+        920};
     return variant == 2 ? v2 : v1;
 }
 
-std::string num(int64_t v) { return std::to_string(v); }
+std::string num(int64_t v) {
+    return std::to_string(v);
+}
 
-}  // namespace
+} // namespace
 
 void plotScheduleHeader(TablePlot& plot, int variant, bool withTitle) {
     const Layout& l = layoutOf(variant);
-    const int d = variant == 2 ? 100 : 0;  // variant 2 moves everything after "Linye" by 100
+    const int d = variant == 2 ? 100 : 0; // variant 2 moves everything after "Linye" by 100
     plot.useHeaderLayer(true);
     if (withTitle)
         plot.text(375, 50, kScheduleTitle, kAlignLeft, 20);
@@ -65,13 +88,27 @@ void plotScheduleHeader(TablePlot& plot, int variant, bool withTitle) {
         const char* text;
         bool shifted;
     } texts[] = {
-        {5, 0, "Tablonun", false},   {25, -20, "Adı", false},     {90, 0, "Linye", false},
-        {95, -20, "No", false},      {200, 0, "Sortiler", true},  {160, -20, "Işık", true},
-        {205, -20, "Priz", true},    {255, -20, "Motor", true},   {305, 0, "Sigorta", true},
-        {310, -20, "Amp", true},     {363, 0, "Kaçak A.", true},  {377, -20, "mA", true},
-        {514, 0, "  Kurulu Güç (W)", true}, {460, -20, "R", true}, {560, -20, "S", true},
-        {660, -20, "T", true},       {755, -20, "RST", true},     {850, 0, "Toplam", true},
-        {850, -20, "Güç(W)", true},  {930, 0, "Taleb", true},     {930, -20, "Gücü(W)", true},
+        {5, 0, "Tablonun", false},
+        {25, -20, "Adı", false},
+        {90, 0, "Linye", false},
+        {95, -20, "No", false},
+        {200, 0, "Sortiler", true},
+        {160, -20, "Işık", true},
+        {205, -20, "Priz", true},
+        {255, -20, "Motor", true},
+        {305, 0, "Sigorta", true},
+        {310, -20, "Amp", true},
+        {363, 0, "Kaçak A.", true},
+        {377, -20, "mA", true},
+        {514, 0, "  Kurulu Güç (W)", true},
+        {460, -20, "R", true},
+        {560, -20, "S", true},
+        {660, -20, "T", true},
+        {755, -20, "RST", true},
+        {850, 0, "Toplam", true},
+        {850, -20, "Güç(W)", true},
+        {930, 0, "Taleb", true},
+        {930, -20, "Gücü(W)", true},
         {1080, -10, "Açıklamalar", true},
     };
     for (const auto& t : texts)
@@ -162,4 +199,4 @@ TablePlot plotSchedule(const ScheduleTable& table) {
     return plot;
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -26,4 +26,4 @@ void plotBuildingSummary(TablePlot& plot, int totalsY, const ScheduleTable& tabl
 
 inline constexpr const char* kScheduleTitle = "YÜKLEME CETVELİ";
 
-}  // namespace dvp
+} // namespace dvp

@@ -23,7 +23,9 @@ constexpr const char* kPlaceSheetTable =
     "Exel Cetvelinin Yerleştirileceği Yer için çizim üzerinde bir noktaya tıklayın.\r\n"
     "Bu nokta Cetvelin sol üst köşesi olacaktır.";
 
-Cell number(int64_t v) { return Cell::of(static_cast<double>(v)); }
+Cell number(int64_t v) {
+    return Cell::of(static_cast<double>(v));
+}
 
 bool writeOrSay(const std::string& path, const Workbook& book, std::string& message) {
     std::string error;
@@ -33,7 +35,7 @@ bool writeOrSay(const std::string& path, const Workbook& book, std::string& mess
     return false;
 }
 
-}  // namespace
+} // namespace
 
 Sheet scheduleSheet(const ScheduleTable& t) {
     const bool v2 = t.variant == 2;
@@ -50,9 +52,9 @@ Sheet scheduleSheet(const ScheduleTable& t) {
     for (size_t c = 0; c < fields.size(); ++c)
         sheet.set(0, c, Cell::of(fields[c]));
 
-    const size_t counts = v2 ? 3 : 2;  // column of "Işık"
-    const size_t fuse = counts + 3, residual = fuse + 1, phases = residual + 1,
-                 total = phases + 4, demand = total + 1, remark = demand + 1;
+    const size_t counts = v2 ? 3 : 2; // column of "Işık"
+    const size_t fuse = counts + 3, residual = fuse + 1, phases = residual + 1, total = phases + 4,
+                 demand = total + 1, remark = demand + 1;
     size_t row = 1;
     for (const ScheduleRow& r : t.rows) {
         if (row == 1)
@@ -144,8 +146,8 @@ std::vector<std::pair<std::string, int>> blockListRows(const Cad& cad,
         std::string key = b ? b->name : std::string();
         if (!ins->attributes.empty() && !cad.cadAttribHidden(cad.cadFirstAttrib(id)))
             key += " " + ins->attributes.front().text.text;
-        auto it = std::find_if(rows.begin(), rows.end(),
-                               [&](const auto& r) { return r.first == key; });
+        auto it =
+            std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.first == key; });
         if (it == rows.end())
             rows.emplace_back(key, 1);
         else
@@ -205,8 +207,8 @@ SheetPickForm::SheetPickForm(std::vector<std::string> sheets, ProgramState& stat
 
 std::optional<std::vector<std::string>> openSpreadsheetSheets(Interaction& ui,
                                                               SpreadsheetChoice& choice) {
-    const auto path = ui.openFile("Dosya Aç", "Excel (*.xlsx;*.ods;*.xls)|*.xlsx;*.ods;*.xls",
-                                  choice.fileName);
+    const auto path =
+        ui.openFile("Dosya Aç", "Excel (*.xlsx;*.ods;*.xls)|*.xlsx;*.ods;*.xls", choice.fileName);
     if (!path)
         return std::nullopt;
     Workbook book;
@@ -293,4 +295,4 @@ bool cetvelexel(Cad& cad, Interaction& ui, ProgramState& state, Point picked,
     return true;
 }
 
-}  // namespace dvp
+} // namespace dvp

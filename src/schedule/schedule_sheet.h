@@ -52,8 +52,8 @@ std::vector<std::pair<std::string, int>> blockListRows(const Cad& cad,
 // action "20" and asks for the table's top-left corner.
 class SheetPickForm : public Form {
 public:
-    SheetPickForm(std::vector<std::string> sheets, ProgramState& state,
-                  SpreadsheetChoice& choice, PointRequest request);
+    SheetPickForm(std::vector<std::string> sheets, ProgramState& state, SpreadsheetChoice& choice,
+                  PointRequest request);
 
 private:
     ProgramState& m_state;
@@ -71,8 +71,8 @@ void pickSpreadsheetSheet(const std::string& sheet, ProgramState& state, Interac
 
 // `chooseSpreadsheetTable`: asks for a workbook and shows its worksheets to pick from.
 // True when a worksheet was picked (the point is then awaited).
-bool chooseSpreadsheetTable(Interaction& ui, ProgramState& state,
-                            SpreadsheetChoice& choice, const PointRequest& request = {});
+bool chooseSpreadsheetTable(Interaction& ui, ProgramState& state, SpreadsheetChoice& choice,
+                            const PointRequest& request = {});
 
 // The table of a worksheet's rows (the first row holds the column names and is not drawn).
 TablePlot sheetTablePlot(const Sheet& sheet);
@@ -81,4 +81,4 @@ TablePlot sheetTablePlot(const Sheet& sheet);
 bool cetvelexel(Cad& cad, Interaction& ui, ProgramState& state, Point picked,
                 const SpreadsheetChoice& choice);
 
-}  // namespace dvp
+} // namespace dvp

@@ -25,13 +25,13 @@ std::string socketRemark(const std::string& label) {
     return "Priz";
 }
 
-constexpr int64_t kSpecialFuseAbove = 1800;  // W: sockets and motors above get the `Özel` fuse
+constexpr int64_t kSpecialFuseAbove = 1800; // W: sockets and motors above get the `Özel` fuse
 
 std::string fuseText(int rating, bool threePhase) {
     return (threePhase ? "3x" : "") + std::to_string(rating);
 }
 
-}  // namespace
+} // namespace
 
 std::optional<PhaseAnswer> parsePhaseAnswer(std::string_view text) {
     const std::string u = upperAscii(text);
@@ -143,7 +143,7 @@ ScheduleTable buildScheduleTable(const ScheduleBoard& board, PhaseAnswer phase,
     const bool mainBoard = boardKindOf(board.label) == BoardKind::Main;
     const bool rowDemand = t.variant == 1 && demandRule == TableDemand::Board && mainBoard;
 
-    std::array<int64_t, 3> sums{};  // running sums of R, S, T (answer RST)
+    std::array<int64_t, 3> sums{}; // running sums of R, S, T (answer RST)
     int64_t threePhaseTotal = 0;
     std::string word;
     for (size_t i = 0; i < board.circuits.size(); ++i) {
@@ -194,7 +194,9 @@ ScheduleTable buildScheduleTable(const ScheduleBoard& board, PhaseAnswer phase,
             r.phase = least;
             sums[least] += c.power;
         } else {
-            r.phase = phase == PhaseAnswer::R ? kPhaseR : phase == PhaseAnswer::S ? kPhaseS : kPhaseT;
+            r.phase = phase == PhaseAnswer::R   ? kPhaseR
+                      : phase == PhaseAnswer::S ? kPhaseS
+                                                : kPhaseT;
         }
         if (r.countColumn >= 0)
             t.totals.counts[size_t(r.countColumn)] += c.count;
@@ -209,7 +211,9 @@ ScheduleTable buildScheduleTable(const ScheduleBoard& board, PhaseAnswer phase,
         for (size_t p = kPhaseR; p <= kPhaseT; ++p)
             tot.phases[p] = sums[p];
     } else {
-        const size_t p = phase == PhaseAnswer::R ? kPhaseR : phase == PhaseAnswer::S ? kPhaseS : kPhaseT;
+        const size_t p = phase == PhaseAnswer::R   ? kPhaseR
+                         : phase == PhaseAnswer::S ? kPhaseS
+                                                   : kPhaseT;
         tot.phases[p] = tot.power - threePhaseTotal;
     }
     if (threePhaseTotal != 0)
@@ -219,9 +223,8 @@ ScheduleTable buildScheduleTable(const ScheduleBoard& board, PhaseAnswer phase,
         tot.demand = boarddemand(board.label, tot.power, demandValueOf(board.ownDemand), t.sums,
                                  settings.demandMethod);
     else
-        tot.demand =
-            outletCountDemand(board.label, tot.power, static_cast<int>(tot.counts[1]));
+        tot.demand = outletCountDemand(board.label, tot.power, static_cast<int>(tot.counts[1]));
     return t;
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -36,11 +36,11 @@ inline constexpr const char* kPhaseWrong = "Faz yada fazlar hatalı tekrar girin
 struct ScheduleCircuit {
     int32_t count = 0;
     int64_t power = 0;
-    std::string kind;    // "elkprizhat", "elkisikhat", "elkmotorhat", "kolon", ...
-    std::string label;   // fed board(s), socket block name, or empty
-    std::string demand;  // the demand value of the fed board
+    std::string kind;   // "elkprizhat", "elkisikhat", "elkmotorhat", "kolon", ...
+    std::string label;  // fed board(s), socket block name, or empty
+    std::string demand; // the demand value of the fed board
     bool threePhase = false;
-    double lineLength = 0;  // drawing units: the circuit's line at the board
+    double lineLength = 0; // drawing units: the circuit's line at the board
 };
 
 // A counted board: its label, its own demand value and its circuits in list order.
@@ -63,10 +63,10 @@ inline constexpr size_t kPhaseR = 0, kPhaseS = 1, kPhaseT = 2, kPhaseRST = 3;
 
 struct ScheduleRow {
     int number = 0;
-    std::string word;       // kind word
-    int countColumn = -1;   // 0 lighting, 1 sockets and risers, 2 motors; -1 none
+    std::string word;     // kind word
+    int countColumn = -1; // 0 lighting, 1 sockets and risers, 2 motors; -1 none
     int32_t count = 0;
-    std::string cable;      // variant 2
+    std::string cable; // variant 2
     std::string fuse;
     size_t phase = kPhaseR; // the phase column the power goes to
     int64_t power = 0;
@@ -75,9 +75,9 @@ struct ScheduleRow {
 };
 
 struct ScheduleTotals {
-    std::array<int64_t, 3> counts{};  // lighting, sockets and risers, motors
+    std::array<int64_t, 3> counts{}; // lighting, sockets and risers, motors
     std::string mainFuse;
-    std::string cable;  // variant 2
+    std::string cable; // variant 2
     int64_t power = 0;
     // The phase columns of the totals row; nothing where the row leaves a column empty.
     std::array<std::optional<int64_t>, 4> phases{};
@@ -90,7 +90,7 @@ struct ScheduleTable {
     PhaseAnswer phase = PhaseAnswer::RST;
     std::vector<ScheduleRow> rows;
     ScheduleTotals totals;
-    DemandSums sums;  // the circuits classified (main boards of variant 1)
+    DemandSums sums; // the circuits classified (main boards of variant 1)
     int method = 2;
     // A combined table: each board's label and how many rows it has, in table order. Empty
     // for the table of one board (its label is `label`).
@@ -105,8 +105,8 @@ struct ScheduleTable {
 
 // How the demand of the table is worked out.
 enum class TableDemand {
-    Board,        // variant 1: the board demand with the building demand method
-    OutletCount,  // variant 2 and the worksheets: the outlet-count rule
+    Board,       // variant 1: the board demand with the building demand method
+    OutletCount, // variant 2 and the worksheets: the outlet-count rule
 };
 
 // The rows and totals of a board's schedule. Variant 1 gives main-board rows their circuit
@@ -120,4 +120,4 @@ ScheduleTable buildScheduleTable(const ScheduleBoard& board, PhaseAnswer phase,
 // elevator factor always 0.55.
 BoardDemand outletCountDemand(std::string_view label, int64_t power, int outlets);
 
-}  // namespace dvp
+} // namespace dvp

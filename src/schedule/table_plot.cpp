@@ -70,8 +70,7 @@ void drawTablePlot(Cad& cad, const TableOrigin& origin, const TablePlot& plot) {
             if (!b)
                 continue;
             const EntityId e = cad.cadInsertBlockId(b, double(origin.x) + i.block.x,
-                                                    double(origin.y) + i.block.y, 1,
-                                                    i.block.angle);
+                                                    double(origin.y) + i.block.y, 1, i.block.angle);
             if (!e)
                 continue;
             if (const LayerId symbols = cad.cadLayerId("elksembol"))
@@ -96,4 +95,4 @@ void drawTablePlot(Cad& cad, const TableOrigin& origin, const TablePlot& plot) {
     cad.cadSetCurrentLayer(body);
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -14,7 +14,7 @@ namespace dvp {
 
 struct PlotText {
     int x = 0;
-    int y = 0;  // the row offset given to `tableText` (the text sits 15 units lower)
+    int y = 0; // the row offset given to `tableText` (the text sits 15 units lower)
     double height = 10;
     std::string text;
     int alignment = kAlignLeft;
@@ -29,7 +29,7 @@ struct PlotBlock {
     std::string name;
     int x = 0, y = 0;
     double xScale = 1, yScale = 1;
-    double angle = 0;  // radians
+    double angle = 0; // radians
 };
 
 class TablePlot {
@@ -71,4 +71,4 @@ private:
 // undo transaction.
 void drawTablePlot(Cad& cad, const TableOrigin& origin, const TablePlot& plot);
 
-}  // namespace dvp
+} // namespace dvp

@@ -21,9 +21,8 @@ void Session::installSchedules() {
     };
     const ScheduleSettingsSource settings = settingsFile(m_options.paths);
 
-    m_menus.bind("mnucetvel", [this](int) {
-        mnucetvel(m_ui, m_options.paths, m_state.scheduleVariant);
-    });
+    m_menus.bind("mnucetvel",
+                 [this](int) { mnucetvel(m_ui, m_options.paths, m_state.scheduleVariant); });
     auto exportSheet = [this, choice] {
         cetvelexcel(m_cad, m_ui, m_state, m_options.paths, *choice);
         m_view->repaint();
@@ -59,8 +58,7 @@ void Session::installSchedules() {
                          return;
                      showPickList("Exel Sayfalar", std::move(*sheets), {},
                                   [this, choice, request](const std::string& sheet) {
-                                      pickSpreadsheetSheet(sheet, m_state, m_ui, *choice,
-                                                           request);
+                                      pickSpreadsheetSheet(sheet, m_state, m_ui, *choice, request);
                                   });
                  },
              .pushButton = true});
@@ -69,26 +67,23 @@ void Session::installSchedules() {
              .pushButton = true});
 
     EventRouter& r = *m_router;
-    r.registerPointAction(schedmsg::kActionHeader, PointActionTrigger::MouseDown,
-                          [this](Point p) {
-                              cetvelBaslikAt(m_cad, m_ui, m_state, p);
-                              m_view->repaint();
-                          });
+    r.registerPointAction(schedmsg::kActionHeader, PointActionTrigger::MouseDown, [this](Point p) {
+        cetvelBaslikAt(m_cad, m_ui, m_state, p);
+        m_view->repaint();
+    });
     r.registerPointAction(schedmsg::kActionSchedule, PointActionTrigger::CommandPoint,
                           [this, settings](Point p) {
                               tabloEkleAt(m_cad, m_ui, m_state, p, settings);
                               m_view->repaint();
                           });
-    r.registerPointAction(schedmsg::kActionDetail, PointActionTrigger::CommandPoint,
-                          [this, settings](Point) {
-                              const EntityId board = m_cad.cadSelectedCount() > 0
-                                                         ? m_cad.cadSelectedEntity(0)
-                                                         : m_state.pickedEntity;
-                              panodetayi(m_cad, m_ui, board, m_state.tableOrigin, settings,
-                                         &m_options.paths);
-                              m_cad.cadCancelCommand();
-                              m_view->repaint();
-                          });
+    r.registerPointAction(
+        schedmsg::kActionDetail, PointActionTrigger::CommandPoint, [this, settings](Point) {
+            const EntityId board =
+                m_cad.cadSelectedCount() > 0 ? m_cad.cadSelectedEntity(0) : m_state.pickedEntity;
+            panodetayi(m_cad, m_ui, board, m_state.tableOrigin, settings, &m_options.paths);
+            m_cad.cadCancelCommand();
+            m_view->repaint();
+        });
     r.registerPointAction(schedmsg::kActionSheetTable, PointActionTrigger::CommandPoint,
                           [this, choice](Point p) {
                               cetvelexel(m_cad, m_ui, m_state, p, *choice);
@@ -97,4 +92,4 @@ void Session::installSchedules() {
                           });
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -36,7 +36,9 @@ CliRun run(const std::string& command) {
     return r;
 }
 
-std::string cliPath() { return std::string(DEVREPLAN_BIN_DIR) + "/devreplan-cli"; }
+std::string cliPath() {
+    return std::string(DEVREPLAN_BIN_DIR) + "/devreplan-cli";
+}
 
 // The part of the output between two keys.
 std::string between(const std::string& s, const std::string& from, const std::string& to) {
@@ -83,9 +85,10 @@ TEST_F(CliSchedule, CountJsonThenScheduleGivesTheMenuTexts) {
     EXPECT_NE(count.out.find("\"list\": \"1 nolu linye 1 adet Priz gücü 2000 W\\n"),
               std::string::npos);
 
-    const std::string common = " --settings " + path("ayar.ayr") + " --answer rs --answer RST --json";
-    const CliRun menu = run(cliPath() + " schedule " + path("plan.dxf") + " --board NT1 --at 100,50" +
-                            common + " --xlsx " + path("nt1.xlsx"));
+    const std::string common =
+        " --settings " + path("ayar.ayr") + " --answer rs --answer RST --json";
+    const CliRun menu = run(cliPath() + " schedule " + path("plan.dxf") +
+                            " --board NT1 --at 100,50" + common + " --xlsx " + path("nt1.xlsx"));
     ASSERT_EQ(menu.exit, 0) << menu.out;
     const CliRun piped = run(cliPath() + " count " + path("plan.dxf") + " --board NT1 --json | " +
                              cliPath() + " schedule --from-count -" + common);
@@ -97,24 +100,24 @@ TEST_F(CliSchedule, CountJsonThenScheduleGivesTheMenuTexts) {
               std::string::npos)
         << texts;
     EXPECT_NE(texts.find("{\"text\": \"6\", \"x\": 335, \"y\": -35, \"height\": 10}"),
-              std::string::npos);  // the lighting fuse of the settings file
+              std::string::npos); // the lighting fuse of the settings file
     EXPECT_NE(menu.out.find("\"board_tag_after\": 2100"), std::string::npos);
     EXPECT_NE(piped.out.find("\"board_tag_after\": null"), std::string::npos);
     EXPECT_NE(menu.out.find("\"messages\": [\"Faz yada fazlar hatalı tekrar giriniz.\"]"),
               std::string::npos);
 
     const CliRun csv = run("xlsx2csv -n sayfa '" + path("nt1.xlsx") + "'");
-    EXPECT_EQ(csv.out,
-              "Pano Adı,Linye No,Işık,Priz,Motor,Sigorta,Kaçak A.,R,S,T,RST,Toplam Güç,"
-              "Taleb Gücü,Açıklamalar,Açıklamalar1\n"
-              "NT1,1,,1,,20,,2000,,,,2000,,Priz,\n"
-              ",2,1,,,6,,,100,,,100,,Aydınlatma,\n"
-              "Div=0.6+0.40,Toplam,1,1,0,3x32,30,2000,100,0,,2100,1260,,\n");
+    EXPECT_EQ(csv.out, "Pano Adı,Linye No,Işık,Priz,Motor,Sigorta,Kaçak A.,R,S,T,RST,Toplam Güç,"
+                       "Taleb Gücü,Açıklamalar,Açıklamalar1\n"
+                       "NT1,1,,1,,20,,2000,,,,2000,,Priz,\n"
+                       ",2,1,,,6,,,100,,,100,,Aydınlatma,\n"
+                       "Div=0.6+0.40,Toplam,1,1,0,3x32,30,2000,100,0,,2100,1260,,\n");
 }
 
 TEST_F(CliSchedule, UsageAndStops) {
     EXPECT_EQ(run(cliPath() + " schedule " + path("plan.dxf")).exit, 2);
-    EXPECT_EQ(run(cliPath() + " schedule " + path("plan.dxf") + " --board NT1 --variant 3").exit, 2);
+    EXPECT_EQ(run(cliPath() + " schedule " + path("plan.dxf") + " --board NT1 --variant 3").exit,
+              2);
     EXPECT_EQ(run(cliPath() + " schedule --from-count " + path("none.json")).exit, 2);
     // Without an answer the phase question is cancelled: nothing is drawn.
     const CliRun r = run(cliPath() + " schedule " + path("plan.dxf") + " --board NT1 --settings " +
@@ -123,5 +126,5 @@ TEST_F(CliSchedule, UsageAndStops) {
     EXPECT_NE(r.out.find("\"texts\": [],"), std::string::npos) << r.out;
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

@@ -23,8 +23,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(load(m_cad, "ornek/ornek.dvp"));
         for (const char* label : {"ZT1", "ZT2"})
-            ASSERT_EQ(linyesay(m_cad, board(label), m_ui).outcome,
-                      CountResult::Outcome::Listed);
+            ASSERT_EQ(linyesay(m_cad, board(label), m_ui).outcome, CountResult::Outcome::Listed);
     }
 
     EntityId board(const std::string& label) const {
@@ -69,7 +68,7 @@ TEST_F(SampleSchedules, FlatAndMainBoardSchedules) {
     EXPECT_EQ(m_cad.cadEntityTag(board("AT")), 85760);
     const ScheduleTable& t = at.table;
     ASSERT_EQ(t.rows.size(), 9u);
-    EXPECT_EQ(t.rows[1].remark, "NT1-1");  // a riser label list spread over its rows
+    EXPECT_EQ(t.rows[1].remark, "NT1-1"); // a riser label list spread over its rows
     EXPECT_EQ(*t.rows[1].demand, 5880);
     EXPECT_EQ(t.totals.demand.demand, 36968);
     EXPECT_EQ(t.totals.demand.formula, "EG=85600x0,43+160");
@@ -92,7 +91,8 @@ std::string run(const std::string& command) {
 // The worksheets hold the drawn figures: every circuit's power in its phase column, the totals
 // and the board's demand.
 TEST_F(SampleSchedules, WorksheetsReadBackWithTheDrawnFigures) {
-    const fs::path dir = fs::temp_directory_path() / ("dvp-sample-xlsx-" + std::to_string(getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("dvp-sample-xlsx-" + std::to_string(getpid()));
     fs::create_directories(dir);
     for (auto [label, demand] : {std::pair{"ZT1", 5880}, {"AT", 36968}}) {
         SCOPED_TRACE(label);
@@ -123,5 +123,5 @@ TEST_F(SampleSchedules, WorksheetsReadBackWithTheDrawnFigures) {
     fs::remove_all(dir);
 }
 
-}  // namespace
-}  // namespace dvp::datatest
+} // namespace
+} // namespace dvp::datatest

@@ -14,11 +14,11 @@ namespace {
 using fixture::Installation;
 
 TEST(Simultaneity, TableSteps) {
-    const std::pair<int, int> cases[] = {
-        {0, 45},  {1, 100}, {2, 100}, {3, 45},  {5, 45},  {6, 43},  {10, 43}, {11, 41},
-        {15, 41}, {16, 39}, {20, 39}, {21, 36}, {25, 36}, {26, 34}, {30, 34}, {31, 31},
-        {35, 31}, {36, 29}, {40, 29}, {41, 28}, {45, 28}, {46, 26}, {50, 26}, {51, 25},
-        {55, 25}, {56, 24}, {61, 24}, {62, 23}, {500, 23}};
+    const std::pair<int, int> cases[] = {{0, 45},  {1, 100}, {2, 100}, {3, 45},  {5, 45},  {6, 43},
+                                         {10, 43}, {11, 41}, {15, 41}, {16, 39}, {20, 39}, {21, 36},
+                                         {25, 36}, {26, 34}, {30, 34}, {31, 31}, {35, 31}, {36, 29},
+                                         {40, 29}, {41, 28}, {45, 28}, {46, 26}, {50, 26}, {51, 25},
+                                         {55, 25}, {56, 24}, {61, 24}, {62, 23}, {500, 23}};
     for (auto [n, percent] : cases) {
         SCOPED_TRACE(n);
         EXPECT_EQ(simultaneityPercent(n), percent);
@@ -28,8 +28,8 @@ TEST(Simultaneity, TableSteps) {
 
 // Up to 8000 W at 60 %, the rest at 40 %.
 TEST(SixtyForty, AroundEightThousandWatts) {
-    const std::pair<double, double> cases[] = {
-        {0, 0}, {5000, 3000}, {8000, 4800}, {8001, 4800.4}, {9000, 5200}, {20000, 9600}};
+    const std::pair<double, double> cases[] = {{0, 0},         {5000, 3000}, {8000, 4800},
+                                               {8001, 4800.4}, {9000, 5200}, {20000, 9600}};
     for (auto [p, d] : cases) {
         SCOPED_TRACE(p);
         EXPECT_DOUBLE_EQ(sixtyFortyDemand(p), d);
@@ -53,7 +53,7 @@ TEST(CircuitDemand, EveryPrefixAndDemandValue) {
         {"NT1", 10000, 1, 100, DemandGroup::Flats},
         {"NT1", 10000, 101, 5600, DemandGroup::Flats},
         {"NT1", 10000, 0.6, 5600, DemandGroup::Flats},
-        {"NT1", 5000, 0, 3000, DemandGroup::Flats},  // below 8000 W: 60 %
+        {"NT1", 5000, 0, 3000, DemandGroup::Flats}, // below 8000 W: 60 %
         // Workplaces: a percentage, otherwise in full; 6040 is the 60/40 rule.
         {"DT1", 4000, 0, 4000, DemandGroup::Workplaces},
         {"IT1", 4000, 50, 2000, DemandGroup::Workplaces},
@@ -62,7 +62,7 @@ TEST(CircuitDemand, EveryPrefixAndDemandValue) {
         // Elevators: a percentage, otherwise 55 %.
         {"AS1", 7000, 0, 3850, DemandGroup::Elevators},
         {"AS1", 7000, 60, 4200, DemandGroup::Elevators},
-        {"AS1", 7001, 0, 3851, DemandGroup::Elevators},  // 3850.55 to whole watts
+        {"AS1", 7001, 0, 3851, DemandGroup::Elevators}, // 3850.55 to whole watts
         {"AS1", 12000, 6040, 6400, DemandGroup::Elevators},
         // Common loads in full: common-area and staircase boards, lighting circuits.
         {"U1", 1500, 0, 1500, DemandGroup::Common},
@@ -147,10 +147,10 @@ TEST(BoardDemand, MainBoardByMethod) {
         const char* formula;
     };
     const Case cases[] = {
-        {1, 52070, "EG=127000x0,41"},        // 0.41 × 127000
-        {2, 53050, "EG=120000x0,41+3850"},   // 0.41 × 120000 + 3850
-        {3, 31402, "EG=67200x0,41+3850"},    // 0.41 × 67200 + 3850
-        {7, 53050, "EG=120000x0,41+3850"},   // an unknown method is method 2
+        {1, 52070, "EG=127000x0,41"},      // 0.41 × 127000
+        {2, 53050, "EG=120000x0,41+3850"}, // 0.41 × 120000 + 3850
+        {3, 31402, "EG=67200x0,41+3850"},  // 0.41 × 67200 + 3850
+        {7, 53050, "EG=120000x0,41+3850"}, // an unknown method is method 2
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method);
@@ -181,7 +181,7 @@ TEST(BoardDemand, MainBoardSimultaneityEdges) {
     for (int i = 1; i <= 62; ++i)
         many.emplace_back("ZT" + std::to_string(i), 10000, "");
     d = boarddemand("AT", 620000, 0, sumsOf(many), 2);
-    EXPECT_EQ(d.demand, 142600);  // 0.23 × 620000
+    EXPECT_EQ(d.demand, 142600); // 0.23 × 620000
     EXPECT_EQ(d.formula, "EG=620000x0,23");
 
     // A main board whose circuits feed no group: 45 % of nothing.
@@ -211,10 +211,8 @@ struct MainBoardFixture {
         at = f.board({0, 0}, "AT", 0, 1, "45", fixture::kMainBoard);
         nt1 = subBoard({100, 100}, "NT1", "6040", "9000W");
         as1 = subBoard({300, 100}, "AS1", "", "7000W");
-        f.line({f.at(nt1), {100, 40}, f.slotApproach(at, 1), f.slotPoint(at, 1)},
-               "elkkolonhat3F");
-        f.line({f.at(as1), {300, 30}, f.slotApproach(at, 2), f.slotPoint(at, 2)},
-               "elkkolonhat3F");
+        f.line({f.at(nt1), {100, 40}, f.slotApproach(at, 1), f.slotPoint(at, 1)}, "elkkolonhat3F");
+        f.line({f.at(as1), {300, 30}, f.slotApproach(at, 2), f.slotPoint(at, 2)}, "elkkolonhat3F");
         const EntityId lamp = f.luminaire({-40, 80}, "J-100W");
         f.lineToSlot(f.at(lamp), at, 3, "elkisikhat");
     }
@@ -271,7 +269,7 @@ TEST(Panogucuoku, StoredPowerOrTheMessage) {
 
     m.f.cad().cadSetEntityTag(m.at, 20000);
     EXPECT_EQ(panogucuoku(m.f.cad(), m.at, ui, label, demand), 20000);
-    EXPECT_EQ(demand, "9000");  // 45 % of the stored power
+    EXPECT_EQ(demand, "9000"); // 45 % of the stored power
     demand.clear();
     EXPECT_EQ(panogucuoku(m.f.cad(), m.nt1, ui, label, demand), 9000);
     EXPECT_EQ(demand, "");
@@ -289,5 +287,5 @@ TEST(RiserToFeedingBoard, CountsTheBoardItReaches) {
     EXPECT_EQ(r.boardDemand, "9150");
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

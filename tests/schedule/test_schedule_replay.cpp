@@ -50,5 +50,5 @@ TEST(ScheduleReplay, SampleProjectSchedules) {
     EXPECT_NE(out.json.find("140.0,\n    -1415.0\n"), std::string::npos);
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

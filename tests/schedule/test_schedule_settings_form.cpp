@@ -98,5 +98,5 @@ TEST_F(SettingsForm, RefusesBadRatingsAndCancelKeepsTheFile) {
     }
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

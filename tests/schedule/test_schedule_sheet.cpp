@@ -127,8 +127,8 @@ TEST(SheetTable, ColumnsByPosition) {
     Lines got;
     for (const PlotText& t : sheetTablePlot(s).texts())
         got.push_back(std::to_string(t.x) + " " + std::to_string(t.y) + " " + t.text);
-    EXPECT_EQ(got, (Lines{"85 0 Div=0,45", "120 0 3", "495 0 1500", "50 -20 NT1",
-                          "140 -20 Toplam", "895 -20 9000,5"}));
+    EXPECT_EQ(got, (Lines{"85 0 Div=0,45", "120 0 3", "495 0 1500", "50 -20 NT1", "140 -20 Toplam",
+                          "895 -20 9000,5"}));
 }
 
 // The whole road: the worksheet picked from a workbook, then drawn at the picked point.
@@ -168,5 +168,5 @@ TEST(SheetTable, PickedWorksheetIsDrawnAtThePoint) {
     EXPECT_EQ(state.pendingPointAction, "");
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

@@ -20,8 +20,12 @@ ScheduleCircuit socket(int64_t w, const std::string& label = "Tek Faz Topraklı 
                        bool threePhase = false) {
     return {1, w, "elkprizhat", label, "", threePhase};
 }
-ScheduleCircuit lighting(int64_t w, int32_t n = 4) { return {n, w, "elkisikhat", "", "", false}; }
-ScheduleCircuit motor(int64_t w) { return {1, w, "elkmotorhat", "Motor 3 Faz Priz", "", true}; }
+ScheduleCircuit lighting(int64_t w, int32_t n = 4) {
+    return {n, w, "elkisikhat", "", "", false};
+}
+ScheduleCircuit motor(int64_t w) {
+    return {1, w, "elkmotorhat", "Motor 3 Faz Priz", "", true};
+}
 ScheduleCircuit riser(int64_t w, const std::string& label, const std::string& demand = "") {
     return {1, w, "kolon", label, demand, false};
 }
@@ -43,8 +47,10 @@ bool hasText(const TablePlot& plot, const std::string& xyText) {
 // 1000, 800 and 600 W go to R, S and T; a fourth of 500 W to T, the least loaded; a
 // three-phase circuit always to RST.
 TEST(ScheduleTable, PhaseBalancing) {
-    const ScheduleBoard b{"NT1", "", {socket(1000), socket(800), socket(600), socket(500),
-                                      socket(3000, "Üç Faz Topraklı Priz", true)}};
+    const ScheduleBoard b{"NT1",
+                          "",
+                          {socket(1000), socket(800), socket(600), socket(500),
+                           socket(3000, "Üç Faz Topraklı Priz", true)}};
     ScheduleTable t = buildScheduleTable(b, PhaseAnswer::RST, {}, 1, TableDemand::Board);
     std::vector<size_t> phases;
     for (const ScheduleRow& r : t.rows)
@@ -68,7 +74,8 @@ TEST(ScheduleTable, PhaseBalancing) {
 TEST(ScheduleTable, LabelListsSpreadOverTheirRows) {
     std::vector<ScheduleCircuit> c = {riser(1, "NT1,NT2,NT3"), riser(1, "NT1,NT2,NT3"),
                                       riser(1, "NT1,NT2,NT3"), riser(1, "ZT1,ZT2"),
-                                      riser(1, "ZT1,ZT2"), riser(1, "A,B"), riser(1, "U1")};
+                                      riser(1, "ZT1,ZT2"),     riser(1, "A,B"),
+                                      riser(1, "U1")};
     spreadLabelLists(c);
     Lines labels;
     for (const auto& x : c)
@@ -77,8 +84,10 @@ TEST(ScheduleTable, LabelListsSpreadOverTheirRows) {
 }
 
 TEST(ScheduleTable, PhaseAnswers) {
-    for (auto [text, phase] : {std::pair{"R", PhaseAnswer::R}, {"s", PhaseAnswer::S},
-                               {"T", PhaseAnswer::T}, {"rSt", PhaseAnswer::RST}})
+    for (auto [text, phase] : {std::pair{"R", PhaseAnswer::R},
+                               {"s", PhaseAnswer::S},
+                               {"T", PhaseAnswer::T},
+                               {"rSt", PhaseAnswer::RST}})
         EXPECT_EQ(parsePhaseAnswer(text), phase) << text;
     for (const char* bad : {"", "RS", " R", "Ş", "RSTR"})
         EXPECT_FALSE(parsePhaseAnswer(bad)) << bad;
@@ -89,9 +98,11 @@ TEST(ScheduleTable, PhaseAnswers) {
 TEST(ScheduleTable, FusesRemarksAndCounts) {
     ScheduleSettings s;
     s.lightingFuse = 6;
-    const ScheduleBoard b{"NT1", "", {lighting(500), socket(1800), socket(1801, "Bulaşık Makinesi"),
-                                      socket(900, "Fırın Prizi"), motor(1000), motor(2500),
-                                      riser(4000, "NT2,NT3")}};
+    const ScheduleBoard b{"NT1",
+                          "",
+                          {lighting(500), socket(1800), socket(1801, "Bulaşık Makinesi"),
+                           socket(900, "Fırın Prizi"), motor(1000), motor(2500),
+                           riser(4000, "NT2,NT3")}};
     struct Expect {
         const char* fuse1;
         const char* fuse2;
@@ -125,30 +136,48 @@ TEST(ScheduleTable, FlatBoardDrawnAsItsRowsAndTotals) {
     const ScheduleBoard b{"NT1", "6040", {lighting(1000, 5), socket(8000)}};
     const ScheduleTable t = buildScheduleTable(b, PhaseAnswer::RST, {}, 1, TableDemand::Board);
     const TablePlot plot = plotSchedule(t);
-    Lines expected{
-        "120 -15 1", "895 -15 1000", "495 -15 1000", "185 -15 5", "1050 -15 Aydınlatma",
-        "335 -15 10",
-        "120 -35 2", "895 -35 8000", "595 -35 8000", "230 -35 1", "1050 -35 Priz", "335 -35 20",
-        "140 -55 Toplam", "185 -55 5", "230 -55 1", "280 -55 0", "335 -55 3x32", "395 -55 30",
-        "895 -55 9000", "495 -55 1000", "595 -55 8000", "695 -55 0", "85 -55 Div=0.6+0.40",
-        "1000 -55 5200", "1030 -55 EG=8000x0.6+(9000-8000)x0.4",
-        "50 -30 NT1"};
+    Lines expected{"120 -15 1",
+                   "895 -15 1000",
+                   "495 -15 1000",
+                   "185 -15 5",
+                   "1050 -15 Aydınlatma",
+                   "335 -15 10",
+                   "120 -35 2",
+                   "895 -35 8000",
+                   "595 -35 8000",
+                   "230 -35 1",
+                   "1050 -35 Priz",
+                   "335 -35 20",
+                   "140 -55 Toplam",
+                   "185 -55 5",
+                   "230 -55 1",
+                   "280 -55 0",
+                   "335 -55 3x32",
+                   "395 -55 30",
+                   "895 -55 9000",
+                   "495 -55 1000",
+                   "595 -55 8000",
+                   "695 -55 0",
+                   "85 -55 Div=0.6+0.40",
+                   "1000 -55 5200",
+                   "1030 -55 EG=8000x0.6+(9000-8000)x0.4",
+                   "50 -30 NT1"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(textsOf(plot), expected);
     // Two row rules, the bottom rule, 15 column lines and the name cell's rule.
     EXPECT_EQ(plot.lines().size(), 19u);
     for (const PlotText& x : plot.texts())
-        EXPECT_EQ(x.alignment, x.text == "Aydınlatma" || x.text == "Priz" ||
-                                       x.text.starts_with("EG=")
-                                   ? kAlignLeft
-                                   : kAlignRight)
+        EXPECT_EQ(x.alignment,
+                  x.text == "Aydınlatma" || x.text == "Priz" || x.text.starts_with("EG=")
+                      ? kAlignLeft
+                      : kAlignRight)
             << x.text;
 
     // Six circuits: the label half-way down the body of 7 rows.
     const ScheduleBoard six{"ZT1", "", std::vector<ScheduleCircuit>(6, socket(500))};
-    EXPECT_TRUE(hasText(
-        plotSchedule(buildScheduleTable(six, PhaseAnswer::R, {}, 1, TableDemand::Board)),
-        "50 -70 ZT1"));
+    EXPECT_TRUE(
+        hasText(plotSchedule(buildScheduleTable(six, PhaseAnswer::R, {}, 1, TableDemand::Board)),
+                "50 -70 ZT1"));
 }
 
 // Variant 2: the cable column, its fixed texts, no row demand, the outlet-count demand.
@@ -156,10 +185,10 @@ TEST(ScheduleTable, VariantTwoColumns) {
     const ScheduleBoard b{"NT1", "70", {socket(9000)}};
     const ScheduleTable t = buildScheduleTable(b, PhaseAnswer::T, {}, 2, TableDemand::OutletCount);
     const TablePlot plot = plotSchedule(t);
-    for (const char* text : {"120 -15 1", "160 -15 3x2.5 mm2", "330 -15 1", "435 -15 20",
-                             "995 -15 9000", "795 -15 9000", "1150 -15 Priz", "140 -35 Toplam",
-                             "160 -35 4x4 mm2", "435 -35 32", "495 -35 30", "795 -35 9000",
-                             "1100 -35 5200", "85 -35 Div=0.6+0.40"})
+    for (const char* text :
+         {"120 -15 1", "160 -15 3x2.5 mm2", "330 -15 1", "435 -15 20", "995 -15 9000",
+          "795 -15 9000", "1150 -15 Priz", "140 -35 Toplam", "160 -35 4x4 mm2", "435 -35 32",
+          "495 -35 30", "795 -35 9000", "1100 -35 5200", "85 -35 Div=0.6+0.40"})
         EXPECT_TRUE(hasText(plot, text)) << text;
     Lines header;
     TablePlot h;
@@ -194,27 +223,41 @@ ScheduleBoard twelveFlatsAndAnElevator() {
 // A main board (method 2, 12 flats of 10000 W and an elevator of 7000 W): its header moves
 // the table down by 90, its rows carry their demand, and the summary is drawn under it.
 TEST(ScheduleTable, MainBoardWithBuildingSummary) {
-    const ScheduleTable t = buildScheduleTable(twelveFlatsAndAnElevator(), PhaseAnswer::RST, {},
-                                               1, TableDemand::Board);
+    const ScheduleTable t =
+        buildScheduleTable(twelveFlatsAndAnElevator(), PhaseAnswer::RST, {}, 1, TableDemand::Board);
     const TablePlot plot = plotSchedule(t);
-    for (const char* text : {
-             "5 -65 Tablonun",           // the header at 50 below the origin
-             "120 -105 1", "1000 -105 5600",  // first row 90 below the origin
-             "1000 -345 3850",                // the elevator row
-             "75 -365 Div=0,41", "1000 -365 53050", "1030 -365 EG=120000x0,41+3850",
-             "20 -405 Normal Katlar", "50 -425 NT1", "150 -425 10000", "290 -425 5600",
-             "370 -425 Dairelerin Toplam Gücü=120000", "370 -445 Daire Sayısı=12",
-             "370 -465 Talep Faktörü=0,41", "370 -485 Dairelerin Talep Gücü=120000x0,41",
-             "370 -505 Dairelerin Talep Gücü=49200",
-             "750 -425 AS1", "870 -425 7000", "990 -425 3850",
-             "1070 -425 Asansörlerin Toplam Gücü=7000", "1070 -445 Asansör Sayısı=1",
-             "1070 -465 Asansörler Talep Gücü=3850",
-             "720 -505 ORTAK", "720 -525 Aaansörler", "1070 -505 Ortak Toplam Güç=7000",
-             "1070 -525 Ortak Talep Güç=3850",
-             "20 -685 İşyerleri", "370 -725 İşyeri Sayısı=0",
-             "710 -705 Bina Toplam Gücü=127000", "710 -725 Bina Toplam Talep Gücü=49200+3850+0",
-             "710 -745 Bina Toplam Talep Gücü=53050",
-             "710 -765 Bina Talep Faktörü=53050/127000=0,42"})
+    for (const char* text : {"5 -65 Tablonun", // the header at 50 below the origin
+                             "120 -105 1",
+                             "1000 -105 5600", // first row 90 below the origin
+                             "1000 -345 3850", // the elevator row
+                             "75 -365 Div=0,41",
+                             "1000 -365 53050",
+                             "1030 -365 EG=120000x0,41+3850",
+                             "20 -405 Normal Katlar",
+                             "50 -425 NT1",
+                             "150 -425 10000",
+                             "290 -425 5600",
+                             "370 -425 Dairelerin Toplam Gücü=120000",
+                             "370 -445 Daire Sayısı=12",
+                             "370 -465 Talep Faktörü=0,41",
+                             "370 -485 Dairelerin Talep Gücü=120000x0,41",
+                             "370 -505 Dairelerin Talep Gücü=49200",
+                             "750 -425 AS1",
+                             "870 -425 7000",
+                             "990 -425 3850",
+                             "1070 -425 Asansörlerin Toplam Gücü=7000",
+                             "1070 -445 Asansör Sayısı=1",
+                             "1070 -465 Asansörler Talep Gücü=3850",
+                             "720 -505 ORTAK",
+                             "720 -525 Aaansörler",
+                             "1070 -505 Ortak Toplam Güç=7000",
+                             "1070 -525 Ortak Talep Güç=3850",
+                             "20 -685 İşyerleri",
+                             "370 -725 İşyeri Sayısı=0",
+                             "710 -705 Bina Toplam Gücü=127000",
+                             "710 -725 Bina Toplam Talep Gücü=49200+3850+0",
+                             "710 -745 Bina Toplam Talep Gücü=53050",
+                             "710 -765 Bina Talep Faktörü=53050/127000=0,42"})
         EXPECT_TRUE(hasText(plot, text)) << text;
     for (const auto& item : plot.items())
         if (item.header)
@@ -223,13 +266,13 @@ TEST(ScheduleTable, MainBoardWithBuildingSummary) {
     // Method 3 and method 1 write their own lines.
     ScheduleSettings s;
     s.demandMethod = 3;
-    const TablePlot m3 = plotSchedule(buildScheduleTable(twelveFlatsAndAnElevator(),
-                                                         PhaseAnswer::RST, s, 1, TableDemand::Board));
+    const TablePlot m3 = plotSchedule(
+        buildScheduleTable(twelveFlatsAndAnElevator(), PhaseAnswer::RST, s, 1, TableDemand::Board));
     EXPECT_TRUE(hasText(m3, "370 -485 Dairelerin Toplam Talep Gücü=67200"));
     EXPECT_TRUE(hasText(m3, "370 -525 Dairelerin Talep Gücü=27552"));
     s.demandMethod = 1;
-    const TablePlot m1 = plotSchedule(buildScheduleTable(twelveFlatsAndAnElevator(),
-                                                         PhaseAnswer::RST, s, 1, TableDemand::Board));
+    const TablePlot m1 = plotSchedule(
+        buildScheduleTable(twelveFlatsAndAnElevator(), PhaseAnswer::RST, s, 1, TableDemand::Board));
     EXPECT_TRUE(hasText(m1, "75 -405 Kurulu Güç =127000 W ve Bina Talep Gücü =127000 x 0,41 = "
                             "52070 W ve daire sayısı = 13"));
 }
@@ -252,19 +295,21 @@ TEST(ScheduleTable, MainBoardWithoutGroupsCompletes) {
 // a main board's demand with the special circuits apart.
 TEST(ScheduleTable, CombinedTableOfSeveralBoards) {
     const ScheduleBoard zt1{"ZT1", "6040", {lighting(500), socket(3000)}};
-    const ScheduleBoard at{"AT", "45", {riser(10000, "NT1"), riser(10000, "NT2"),
-                                        riser(10000, "NT3"), riser(6000, "AS1"),
-                                        riser(2000, "U1")}};
+    const ScheduleBoard at{"AT",
+                           "45",
+                           {riser(10000, "NT1"), riser(10000, "NT2"), riser(10000, "NT3"),
+                            riser(6000, "AS1"), riser(2000, "U1")}};
     const ScheduleTable t = makeScheduleTable({zt1, at}, PhaseAnswer::RST, {}, 1);
     EXPECT_EQ(t.rows.size(), 7u);
     EXPECT_EQ(t.rows.back().number, 7);
     // P = 41500 W; outlets 1 + 5, special circuits 2: 45 % of 41500 − 8000 plus 3300 + 2000.
     EXPECT_EQ(t.totals.power, 41500);
-    EXPECT_EQ(t.totals.demand.demand, 20375);  // 0.45 × 33500 = 15075; + 5300
+    EXPECT_EQ(t.totals.demand.demand, 20375); // 0.45 × 33500 = 15075; + 5300
     EXPECT_EQ(t.totals.demand.formula, "EG=33500x0,45+5300");
     const TablePlot plot = plotSchedule(t);
-    for (const char* text : {"50 -20 ZT1", "50 -90 AT", "75 -195 Kurulu Güç - Özel Kurulu "
-                                                        "Güç=41500 - 8000 = 33500 W",
+    for (const char* text : {"50 -20 ZT1", "50 -90 AT",
+                             "75 -195 Kurulu Güç - Özel Kurulu "
+                             "Güç=41500 - 8000 = 33500 W",
                              "75 -215 Özel Taleb Güçleri=3300+2000=5300 W"})
         EXPECT_TRUE(hasText(plot, text)) << text;
     for (const ScheduleRow& r : t.rows)
@@ -379,15 +424,15 @@ TEST(ScheduleCommand, TabloEkleAndTheHeader) {
 // texts of height 8, the board drawn along the rows.
 TEST(BoardDetail, RowsSymbolsAndTexts) {
     ScheduleBoard b{"NT1", "", {socket(2000), lighting(300, 3), motor(1000), riser(4000, "NT2")}};
-    b.circuits[0].lineLength = 1249;  // 12.49 m
+    b.circuits[0].lineLength = 1249; // 12.49 m
     for (int i = 0; i < 7; ++i)
         b.circuits.push_back(socket(100));
     const TablePlot plot = plotBoardDetail(b, "Tali Işık Panosu", {});
     for (const char* text :
-         {"35 5 1", "100 5 3x2.5 mm2 NYA", "65 7 20A", "200 5 12 m", "300 -3 2000W",
-          "350 -3 1 Ad.", "400 -3 Priz", "65 37 10A", "400 27 Lamba", "350 27 3 Ad.",
-          "100 65 4x2.5 mm2 NYA", "65 67 20A", "400 57 Motor", "100 95 4x6 mm2 NYA",
-          "65 97 25A", "400 87 kolon", "30 275 10", "-10 -55 NT1"})
+         {"35 5 1", "100 5 3x2.5 mm2 NYA", "65 7 20A", "200 5 12 m", "300 -3 2000W", "350 -3 1 Ad.",
+          "400 -3 Priz", "65 37 10A", "400 27 Lamba", "350 27 3 Ad.", "100 65 4x2.5 mm2 NYA",
+          "65 67 20A", "400 57 Motor", "100 95 4x6 mm2 NYA", "65 97 25A", "400 87 kolon",
+          "30 275 10", "-10 -55 NT1"})
         EXPECT_TRUE(hasText(plot, text)) << text;
     std::vector<std::string> blocks;
     for (const PlotBlock& x : plot.blocks())
@@ -435,5 +480,5 @@ TEST(BoardDetail, CommandDrawsInOneStepWithoutStoringTheTotal) {
     EXPECT_EQ(b.f.cad().cadEntityCount(), before);
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

@@ -15,9 +15,9 @@ namespace {
 namespace fs = std::filesystem;
 
 struct ScheduleSession : testing::Test {
-    fs::path root = fs::temp_directory_path() /
-                    ("dvp-sched-session-" + std::to_string(::getpid()) + "-" +
-                     testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path root =
+        fs::temp_directory_path() / ("dvp-sched-session-" + std::to_string(::getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     ScriptedInteraction ui;
     std::unique_ptr<Session> s;
     EntityId nt;
@@ -85,5 +85,5 @@ TEST_F(ScheduleSession, EntriesAreAvailable) {
     EXPECT_EQ(s->state().scheduleVariant, 1);
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

@@ -14,7 +14,7 @@ std::vector<std::string> items(std::initializer_list<const char*> list) {
     return {list.begin(), list.end()};
 }
 
-}  // namespace
+} // namespace
 
 ScheduleSettingsForm::ScheduleSettingsForm(DataPaths paths)
     : Form("Form1", "Yükleme Cetveli"), m_paths(std::move(paths)) {
@@ -32,8 +32,8 @@ ScheduleSettingsForm::ScheduleSettingsForm(DataPaths paths)
         "kalıcı değildir. Program tekrar çalıştırıldığında 1 e döner.";
     addFrame("Frame3", "Bina Talep Gücü Hesabı Şekli", "Frame1");
     Control& method = addCombo(
-        "Combo2", items({kDemandMethodItems[0], kDemandMethodItems[1], kDemandMethodItems[2]}),
-        {}, "Frame3");
+        "Combo2", items({kDemandMethodItems[0], kDemandMethodItems[1], kDemandMethodItems[2]}), {},
+        "Frame3");
     method.editable = false;
     addLabel("Label8",
              "1: Binanın kurulu gücü, daire sayısına göre eşzamanlılık faktörü ile çarpılır.",
@@ -100,4 +100,4 @@ std::optional<ScheduleSettings> mnucetvel(Interaction& ui, const DataPaths& path
     return form.settings();
 }
 
-}  // namespace dvp
+} // namespace dvp

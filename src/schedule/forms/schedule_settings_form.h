@@ -13,8 +13,7 @@
 namespace dvp {
 
 // The entries of the variant box `Combo1` and of the method box `Combo2`.
-inline constexpr const char* kScheduleVariantItems[] = {"1-Devreplan Biçimi",
-                                                        "2-Koblo kesiti var"};
+inline constexpr const char* kScheduleVariantItems[] = {"1-Devreplan Biçimi", "2-Koblo kesiti var"};
 inline constexpr const char* kDemandMethodItems[] = {
     "1-Talep Gücü=Kurulu Güç x Bina Talep Faktörü",
     "2-Talep Gücü=Normal Tabloların Kurulu Gücleri x Talep Faktörü+ Özel Talep Güçleri ",
@@ -47,4 +46,4 @@ private:
 std::optional<ScheduleSettings> mnucetvel(Interaction& ui, const DataPaths& paths,
                                           uint8_t& scheduleVariant);
 
-}  // namespace dvp
+} // namespace dvp
