@@ -44,7 +44,8 @@ void Session::installSchedules() {
         m_view->repaint();
     });
 
-    // `kopyala`: left the header, right a worksheet drawn as a table.
+    // `kopyala`: left the header, right a worksheet drawn as a table. Both buttons are toggles
+    // that press the spare toggle `yedek` first, which lets them up again.
     addTool({.name = "kopyala",
              .press =
                  [this, request] {
@@ -60,11 +61,11 @@ void Session::installSchedules() {
                                   [this, choice, request](const std::string& sheet) {
                                       pickSpreadsheetSheet(sheet, m_state, m_ui, *choice, request);
                                   });
-                 },
-             .pushButton = true});
-    addTool({.name = "SSCommand19",
-             .press = [this, request] { ssCommand19(m_cad, m_ui, m_state, request); },
-             .pushButton = true});
+                 }});
+    addTool({.name = "SSCommand19", .press = [this, request] {
+                 releaseAllTools();
+                 ssCommand19(m_cad, m_ui, m_state, request);
+             }});
 
     EventRouter& r = *m_router;
     r.registerPointAction(schedmsg::kActionHeader, PointActionTrigger::MouseDown, [this](Point p) {
