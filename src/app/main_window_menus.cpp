@@ -141,14 +141,17 @@ void MainWindow::buildElectricalTools() {
     const std::map<std::string, const char*> tips = {{"linyenum", "Linye Numarası Yaz"},
                                                      {"kesit", "Kesit Yaz"},
                                                      {"kes", "Linyeleri Say"},
-                                                     {"GerilimHesap", "Gerilim ve Akım Hesabı"}};
+                                                     {"GerilimHesap", "Gerilim ve Akım Hesabı"},
+                                                     {"SSCommand18", "Pano Girişlerini Çiz"},
+                                                     {"kopyala", "Cetvel Başlık"},
+                                                     {"SSCommand19", "Pano Detayı"}};
     for (const std::string& name : m_session->toolNames()) {
         const QString qname = QString::fromStdString(name);
         auto tip = tips.find(name);
         const QString toolTip = tip == tips.end() ? qname : QString::fromUtf8(tip->second);
-        if (name == "kes" || name == "GerilimHesap") {
-            // Push buttons: `kes` counts the selected board, `GerilimHesap` starts the voltage
-            // drop of the selected socket (a right press asks for cos φ).
+        if (m_session->isPushButton(name)) {
+            // Push buttons (`kes`, `GerilimHesap`, `SSCommand18`): a click runs the command, a
+            // right press its variant; they never stay down.
             auto* b = new ToolToggleButton(m_toolbar);
             b->setObjectName(qname);
             b->setAutoRaise(true);

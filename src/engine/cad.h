@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -39,6 +40,8 @@ public:
     virtual ~DrawingFileIo() = default;
     virtual bool load(Drawing& d, const std::string& path, std::string& error) = 0;
     virtual bool save(const Drawing& d, const std::string& path, std::string& error) = 0;
+    // How far the load or save under way has come, 0-100; set by the engine around each call.
+    std::function<void(int percent)> progress;
 };
 
 // Object snap modes (bit flags).

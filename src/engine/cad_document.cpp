@@ -128,8 +128,17 @@ bool Cad::cadLoadFile(const std::string& path) {
         return false;
     }
     // Load into a fresh drawing first, so that a failed load leaves the current one intact.
+    // The file-progress event reports the start, the way through and the end.
     Drawing fresh;
-    if (!m_io->load(fresh, path, m_lastError))
+    emit(EngineEvent{.type = EventType::FileProgress, .state = 0, .saving = false});
+    m_io->progress = [this](int percent) {
+        emit(EngineEvent{
+            .type = EventType::FileProgress, .state = 1, .percent = percent, .saving = false});
+    };
+    const bool loaded = m_io->load(fresh, path, m_lastError);
+    m_io->progress = nullptr;
+    emit(EngineEvent{.type = EventType::FileProgress, .state = 2, .saving = false});
+    if (!loaded)
         return false;
     m_dwg.takeContents(fresh);
     m_dwg.history().clear();
@@ -145,7 +154,15 @@ bool Cad::cadSaveFile(const std::string& path) {
         m_lastError = "Dosya yazıcı yok.";
         return false;
     }
-    if (!m_io->save(m_dwg, path, m_lastError))
+    emit(EngineEvent{.type = EventType::FileProgress, .state = 0, .saving = true});
+    m_io->progress = [this](int percent) {
+        emit(EngineEvent{
+            .type = EventType::FileProgress, .state = 1, .percent = percent, .saving = true});
+    };
+    const bool saved = m_io->save(m_dwg, path, m_lastError);
+    m_io->progress = nullptr;
+    emit(EngineEvent{.type = EventType::FileProgress, .state = 2, .saving = true});
+    if (!saved)
         return false;
     m_dwg.setModified(false);
     return true;

@@ -26,6 +26,7 @@ bool DrawingFiles::load(Drawing& d, const std::string& path, std::string& error)
     }
     DxfReadOptions opt;
     opt.displayName = name;
+    opt.progress = progress;
     if (isProgramFile(file.data())) {
         unwrapProgramBytes(file.mutableData(), file.size());
         if (!readDxf(file.data(), d, m_report, error, opt))

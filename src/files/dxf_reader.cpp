@@ -250,6 +250,12 @@ bool DxfReader::readEntities() {
         if (!collect(m_rec))
             return false;
         entity(m_rec);
+        // Now and then, how far through the file the entities have come.
+        if (m_opt.progress && ++m_entitiesSinceProgress == 8192) {
+            m_entitiesSinceProgress = 0;
+            const size_t size = std::max<size_t>(m_tok.dataSize(), 1);
+            m_opt.progress(static_cast<int>(m_tok.bytesRead() * 100 / size));
+        }
     }
     flushPending();
     return !m_tok.failed();

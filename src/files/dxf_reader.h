@@ -8,6 +8,7 @@
 // the *Model_Space block record (see dxf_writer.h).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,8 @@ namespace dvp {
 struct DxfReadOptions {
     // Name used in messages (the file name); empty gives "Dosya".
     std::string displayName;
+    // Told how far reading has come (0-100) now and then while the entities are read.
+    std::function<void(int percent)> progress;
 };
 
 // Reads a whole DXF file held in memory into `d`, which should be empty (a new Drawing).

@@ -143,6 +143,7 @@ private:
     Drawing& m_d;
     LoadReport& m_report;
     DxfReadOptions m_opt;
+    size_t m_entitiesSinceProgress = 0;
     DxfTextDecoder m_decoder;
     DxfRecord m_rec;
     bool m_sawEof = false;

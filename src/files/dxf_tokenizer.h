@@ -41,6 +41,8 @@ public:
 
     bool binary() const { return m_binary; }
     size_t dataSize() const { return m_data.size(); }
+    // Bytes of the data read so far.
+    size_t bytesRead() const { return m_pos; }
     // Reads the next group into `g`. False at the end of the data or on a malformed group
     // (then `failed()` tells which). Inline: it runs once per line pair of the file.
     bool next(DxfGroup& g) {

@@ -65,6 +65,16 @@ const std::map<QString, Painter>& painters() {
              p.setFont(f);
              p.drawText(QRectF(11.5, 1.5, 11, 11), Qt::AlignCenter, "1");
          }},
+        {"SSCommand18",  // a board with a stub and a feed circle at every slot
+         [](QPainter& p) {
+             pen(p, kInk);
+             p.drawRect(QRectF(3, 14, 18, 6));
+             for (int i = 0; i < 3; ++i) {
+                 const double x = 6 + i * 6;
+                 p.drawLine(QPointF(x, 14), QPointF(x, 7));
+                 p.drawEllipse(QPointF(x, 5), 2, 2);
+             }
+         }},
         {"kes",  // a board with its circuits leaving it, counted
          [](QPainter& p) {
              pen(p, kInk);

@@ -36,6 +36,7 @@ Session::Session(Interaction& ui, SessionOptions options)
         installFileCommands();
     installMenus();
     installTools();
+    installBoardEntries();
     installPointActions();
     installCalculations();
     installSchedules();
@@ -349,7 +350,6 @@ void Session::setDrawingPath(const std::string& path) {
 
 void Session::refreshCaption() {
     m_ui.setCaption(m_state.caption());
-    m_view->showCaption(m_state.caption());
 }
 
 void Session::setToolFramesEnabled(bool enabled) {

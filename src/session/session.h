@@ -104,6 +104,10 @@ public:
     // ---- Toolbars ----
     void addTool(SessionTool tool);
     bool hasTool(const std::string& name) const { return m_tools.count(name) > 0; }
+    bool isPushButton(const std::string& name) const {
+        auto it = m_tools.find(name);
+        return it != m_tools.end() && it->second.pushButton;
+    }
     bool isToolDown(const std::string& name) const { return m_down == name; }
     // Presses a toolbar button as the window does: left switches a toggle on (or off when it is
     // down) and runs its press; right runs its right press. False for an unknown name.
@@ -161,7 +165,7 @@ public:
 
     // ---- RouterHost ----
     void refreshCaption() override;
-    void showCaption(const std::string& text) override { m_view->showCaption(text); }
+    void showCaption(const std::string& text) override { m_ui.setCaption(text); }
     void showCoordinates(Point world) override { m_view->showCoordinates(world); }
     void releaseTools() override;
     void syncModeLabels() override { m_view->modesChanged(); }
@@ -178,6 +182,7 @@ private:
     void installTools();
     void installMenus();
     void installPointActions();
+    void installBoardEntries();
     // The calculations' menu entries, toolbar button and point actions.
     void installCalculations();
     // The load schedules' entries, buttons and point actions (session_schedules.cpp).

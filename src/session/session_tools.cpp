@@ -8,6 +8,7 @@
 #include "schedule/count_numbering.h"
 #include "session/session.h"
 #include "symbols/forms/mesaj_form.h"
+#include "topology/board_entries.h"
 #include "topology/number_tool.h"
 #include "topology/section_tool.h"
 
@@ -53,5 +54,22 @@ void Session::installTools() {
 }
 
 void Session::installPointActions() {}
+
+void Session::installBoardEntries() {
+    // `SSCommand18`: the board entries of the selected board; its right button rewrites the
+    // circuit-send labels.
+    addTool({.name = "SSCommand18",
+             .press =
+                 [this] {
+                     boardEntriesCommand(m_cad, m_ui, m_state);
+                     m_view->repaint();
+                 },
+             .rightPress =
+                 [this] {
+                     sendLabelRewriteCommand(m_cad, m_ui);
+                     m_view->repaint();
+                 },
+             .pushButton = true});
+}
 
 }  // namespace dvp

@@ -1,6 +1,7 @@
 // Reading DXF: code pages and escapes, the tolerances real files need, broken input, and
 // the entities whose reading is not a plain copy of values (blocks, attributes, polylines,
 // hatch edges, object coordinate systems, extended data).
+#include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -170,6 +171,24 @@ TEST(DxfReading, LineEndsBlanksAndTrailingDataDoNotMatter) {
         EXPECT_EQ(line.b, (Point{3, -4.25}));
         EXPECT_EQ(l->d.layer(ents[0]->layer)->name, "Duvar");
     }
+}
+
+TEST(DxfReading, LongFilesReportHowFarReadingHasCome) {
+    std::string body;
+    for (int i = 0; i < 30000; ++i)
+        body += "0\nLINE\n8\n0\n10\n" + std::to_string(i) + "\n20\n0\n11\n1\n21\n1\n";
+    std::vector<int> seen;
+    DxfReadOptions opt;
+    opt.displayName = "uzun.dxf";
+    opt.progress = [&](int percent) { seen.push_back(percent); };
+    Loaded l;
+    ASSERT_TRUE(readDxf(entitiesSection(body), l.d, l.report, l.error, opt)) << l.error;
+    EXPECT_EQ(l.d.entityCount(), 30000u);
+    // Every 8192 entities: three reports, rising, within 0-100.
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_GT(seen.front(), 0);
+    EXPECT_LT(seen.back(), 100);
 }
 
 TEST(DxfReading, BinaryFilesOfR12AndR2000) {

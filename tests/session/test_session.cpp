@@ -3,6 +3,7 @@
 // paste from a file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -58,6 +59,8 @@ protected:
         return out;
     }
     Played play(const std::string& script) {
+        m_ui.shown.clear();
+        m_ui.messageShown = false;
         std::string error;
         auto parsed = parseReplayScript(script, error);
         Played p;
@@ -245,6 +248,59 @@ TEST_F(SessionTest, PasteFromFilePlacesTheDrawingWhereTheUserClicks) {
     EXPECT_EQ(line["points"][1], json::array({1050.0, 1100.0}));
     for (const json& m : p.result["messages"])
         EXPECT_EQ(m["text"].get<std::string>().find("Bilinmeyen"), std::string::npos) << m;
+}
+
+TEST_F(SessionTest, LoadingAndSavingShowTheirProgressInTheCaption) {
+    openSample();  // clears what opening showed
+    m_ui.shown.clear();
+    ASSERT_TRUE(m_session->documents().dsacdvp(kSample.string()));
+    auto captions = [&] {
+        std::vector<std::string> out;
+        for (const auto& m : m_ui.shown)
+            if (m.kind == "caption")
+                out.push_back(m.text);
+        return out;
+    };
+    std::vector<std::string> c = captions();
+    ASSERT_FALSE(c.empty());
+    EXPECT_NE(std::find(c.begin(), c.end(), "Yükleniyor: 0%"), c.end());
+    // The caption is the drawing's again at the end.
+    EXPECT_EQ(c.back(), "Devreplan () " + kSample.string());
+
+    m_ui.shown.clear();
+    m_session->documents().saveDrawing = nullptr;  // not the sample: write a copy
+    ASSERT_TRUE(m_session->cad().cadSaveFile((m_user / "kopya.dxf").string()));
+    c = captions();
+    EXPECT_NE(std::find(c.begin(), c.end(), "Kaydediliyor: 0%"), c.end());
+    EXPECT_EQ(c.back(), "Devreplan () " + kSample.string());
+}
+
+TEST_F(SessionTest, BoardEntriesButtonDrawsAStubPerSlotAndItsRightPressRewritesLabels) {
+    openSample();
+    const Played p = play(R"({"settings": {"selection": [")" + board("ZT1") + R"("]},
+        "events": [{"kind": "toolbar", "name": "SSCommand18"}]})");
+    ASSERT_EQ(p.outcome.exitCode, 0) << p.outcome.error;
+    int stubs = 0, takes = 0;
+    for (const json& e : p.result["added"]) {
+        stubs += e["type"] == "LWPOLYLINE" || e["type"] == "LINE";
+        takes += e.value("block", "") == "Linye Alma ile Besleme";
+    }
+    EXPECT_EQ(stubs, 10);
+    EXPECT_EQ(takes, 10);
+    // Nothing selected: the button says so.
+    m_session->cad().cadUnselectAll();
+    const Played none = play(R"({"events": [{"kind": "toolbar", "name": "SSCommand18"}]})");
+    EXPECT_EQ(none.outcome.exitCode, 1);
+    std::vector<std::string> boxes;
+    for (const json& m : none.result["messages"])
+        if (m["kind"] == "message")
+            boxes.push_back(m["text"]);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Linyeleri Oluşturulacak Seçili Pano Yok. Lütfen "
+                                              "Bir Pano Seçip Tekrar Deneyin."});
+    // The right press asks for the letter; an empty answer does nothing.
+    const Played rewrite = play(R"({"events": [{"kind": "toolbar", "name": "SSCommand18",
+        "button": "right"}, {"kind": "answer", "text": ""}]})");
+    EXPECT_TRUE(rewrite.result["changed"].empty());
 }
 
 TEST_F(SessionTest, DefaultLayersAreOfferedOnlyWhileTheElectricalLayersAreMissing) {
