@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QImage>
 #include <QMenu>
 #include <QPrinter>
 #include <QTimer>
@@ -67,6 +68,14 @@ MainWindow::MainWindow(MainWindowOptions options)
     buildMenus();
     connectWidgets();
     m_session->setView(this);
+    // "Resim Olarak Kaydet" writes what the view shows.
+    m_session->setImageWriter([this](const std::string& path, std::string& error) {
+        const QImage image = m_view->grab().toImage();
+        if (image.save(QString::fromStdString(path)))
+            return true;
+        error = "";
+        return false;
+    });
     startUp();
     updateCommandAvailability();
     refreshCaption();

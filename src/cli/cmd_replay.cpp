@@ -11,6 +11,7 @@
 #include "cli/cli_common.h"
 #include "engine/text_case.h"
 #include "files/file_commands.h"
+#include "render/export.h"
 #include "session/replay.h"
 #include "session/session.h"
 
@@ -105,6 +106,12 @@ int runReplay(int argc, char** argv) {
     };
     session.documents().saveDrawing = save;
     session.documents().saveDrawingAs = save;
+    // Without a window the image is the whole drawing, drawn by the renderer.
+    session.setImageWriter([&session](const std::string& path, std::string& error) {
+        render::ExportOptions options;
+        options.whiteBackground = true;
+        return render::exportDrawing(session.cad().drawing(), path, error, options);
+    });
 
     const ReplayOutcome outcome = playReplay(session, ui, *script);
     if (outcome.exitCode == kExitUsage) {

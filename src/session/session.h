@@ -150,6 +150,14 @@ public:
                       const std::string& selected,
                       std::function<void(const std::string&)> choose);
 
+    // "Resim Olarak Kaydet": the background becomes white (with the message saying so), then
+    // the view is written as a raster image to the file the user names.
+    void saveAsImage();
+    // What writes the view as an image (the window's view, or the renderer headless); false
+    // with the reason in `error`.
+    using ImageWriter = std::function<bool(const std::string& path, std::string& error)>;
+    void setImageWriter(ImageWriter writer) { m_imageWriter = std::move(writer); }
+
     // The right press on the current-layer button (`Command1`): while the electrical layers do
     // not exist yet, asks and creates them with the built-in values; true when it did.
     bool setDefaultLayers();
@@ -208,6 +216,7 @@ private:
     std::vector<std::unique_ptr<Form>> m_forms;
     // Tools owned by the session (circuit number, cross-section, ...).
     std::vector<std::shared_ptr<void>> m_ownedTools;
+    ImageWriter m_imageWriter;
     SessionView m_headless;
     SessionView* m_view = &m_headless;
 };

@@ -51,9 +51,29 @@ void Session::installFileCommands() {
     m_docs.importPlan = [run] { run([](auto& c) { return importPlan(c); }); };
     m_docs.exportDwgDxf = [run] { run([](auto& c) { return exportDwgDxf(c); }); };
     m_docs.pasteFromFile = [run] { run([](auto& c) { return pasteFromFile(c); }); };
+    m_docs.saveAsImage = [this] { saveAsImage(); };
     m_docs.saveSelectionToFile = [run] { run([](auto& c) { return saveSelectionToFile(c); }); };
     m_docs.cleanPlan = [run](int b) { run([b](auto& c) { return cleanPlan(c, b); }); };
     m_docs.isolateLayers = [run](int b) { run([b](auto& c) { return isolateLayers(c, b); }); };
+}
+
+void Session::saveAsImage() {
+    m_ui.message("Zemin Renginiz Beyaz Yapılacak. Tekrar Siyah Yapmak İsterseniz Bu İşlemden "
+                 "Sonra; Ayarlar/Zemin Siyah Menüsünü kullanın.");
+    m_cad.cadCancelCommand();
+    m_cad.cadSetBackground(true);
+    if (MenuItem* background = m_menus.find("mnuzeminbey"))
+        background->caption = "Zemin Siyah";
+    m_view->modesChanged();
+    m_view->repaint();
+    // The image export asks for the file and writes the view.
+    const auto path = m_ui.saveFile("Resim Olarak Kaydet",
+                                    "Png Dosyaları|*.png|Jpg Dosyaları|*.jpg;*.jpeg||", {}, "png");
+    if (!path || !m_imageWriter)
+        return;
+    std::string error;
+    if (!m_imageWriter(*path, error))
+        m_ui.message(*path + filemsg::kSaveFailedSuffix + error);
 }
 
 }  // namespace dvp

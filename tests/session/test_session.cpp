@@ -303,6 +303,27 @@ TEST_F(SessionTest, BoardEntriesButtonDrawsAStubPerSlotAndItsRightPressRewritesL
     EXPECT_TRUE(rewrite.result["changed"].empty());
 }
 
+TEST_F(SessionTest, SaveAsImageTurnsTheBackgroundWhiteAndWritesTheFileNamed) {
+    std::string written;
+    m_session->setImageWriter([&](const std::string& path, std::string&) {
+        written = path;
+        return true;
+    });
+    const Played p = play(R"({"events": [{"kind": "menu", "name": "mnureskay"},
+        {"kind": "answer", "text": "/tmp/plan.png"}]})");
+    EXPECT_EQ(p.outcome.exitCode, 1);
+    EXPECT_EQ(p.result["messages"][0]["text"],
+              "Zemin Renginiz Beyaz Yapılacak. Tekrar Siyah Yapmak İsterseniz Bu İşlemden Sonra; "
+              "Ayarlar/Zemin Siyah Menüsünü kullanın.");
+    EXPECT_TRUE(m_session->cad().settings().whiteBackground);
+    EXPECT_EQ(m_session->menus().find("mnuzeminbey")->caption, "Zemin Siyah");
+    EXPECT_EQ(written, "/tmp/plan.png");
+    // Cancelling the file dialog writes nothing.
+    written.clear();
+    play(R"({"events": [{"kind": "menu", "name": "mnureskay"}]})");
+    EXPECT_TRUE(written.empty());
+}
+
 TEST_F(SessionTest, DefaultLayersAreOfferedOnlyWhileTheElectricalLayersAreMissing) {
     // A drawing without them: the question, and Yes creates them.
     m_ui.pendingAnswers.push_back("Evet");
