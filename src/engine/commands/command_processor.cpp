@@ -558,6 +558,13 @@ PressAnswer CommandProcessor::pointerPress(Point world, int btn, bool shift) {
             return {};
         }
         if (top()) {
+            // Commands with a menu of their own (grip editing, polyline, multiline and
+            // boundary drawing) show it; the others take the right button as Enter.
+            const ContextMenuKind kind = contextMenuKind();
+            if (kind == ContextMenuKind::GripEditing || kind == ContextMenuKind::PolylineDrawing ||
+                kind == ContextMenuKind::MultilineDrawing ||
+                kind == ContextMenuKind::BoundaryDrawing)
+                return {true};
             enter();
             return {};
         }

@@ -148,6 +148,9 @@ TEST(CommandProcessor, DraggingAGripReshapesEveryEntityOnIt) {
     EXPECT_EQ(b.d().entity(a)->as<LineGeom>().a, (Point{0, 0}));
     b.play({click(0, 0)});
     EXPECT_EQ(b.proc->contextMenuKind(), ContextMenuKind::GripEditing);
+    // The right button opens the grip menu; the grip edit goes on.
+    EXPECT_TRUE(b.proc->pointerPress({5, 5}, button::Right).showContextMenu);
+    EXPECT_EQ(b.proc->contextMenuKind(), ContextMenuKind::GripEditing);
     b.play({click(-10, -10)});
     EXPECT_EQ(b.d().entity(a)->as<LineGeom>().a, (Point{-10, -10}));
 }
@@ -169,6 +172,9 @@ TEST(CommandProcessor, ContextMenuFollowsTheState) {
     // A right press with nothing running asks for the menu; with a line running it ends it.
     EXPECT_TRUE(b.proc->pointerPress({0, 0}, button::Right).showContextMenu);
     b.play({run(cmd::Polyline), type("0,50"), type("50,50")});
+    // A polyline being drawn opens its own menu on the right button instead of ending.
+    EXPECT_TRUE(b.proc->pointerPress({9, 9}, button::Right).showContextMenu);
+    EXPECT_EQ(b.proc->activeCommand(), cmd::Polyline);
     const auto pline = b.proc->contextMenu();
     EXPECT_EQ(pline[1].text, "Kapatarak Bitir");
     b.proc->runMenuEntry(pline.front()); // "Bitir"
@@ -176,6 +182,11 @@ TEST(CommandProcessor, ContextMenuFollowsTheState) {
     EXPECT_EQ(b.d().entityCount(), 2u);
     b.play({run(cmd::Line), type("0,0"), type("5,5"), rightClick(9, 9)});
     EXPECT_EQ(b.proc->activeCommand(), "");
+    // A multiline opens its own menu too.
+    b.play({run(cmd::Multiline), type("0,0"), type("50,0")});
+    EXPECT_TRUE(b.proc->pointerPress({9, 9}, button::Right).showContextMenu);
+    EXPECT_EQ(b.proc->contextMenu()[2].text, "Gerial");
+    b.proc->escape();
     // The menu texts can be replaced like every engine string.
     b.cad.cadSetUiString(static_cast<int>(Str::MenuRepeat), "Yinele");
     b.cad.selection().clear();
