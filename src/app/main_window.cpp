@@ -236,6 +236,9 @@ void MainWindow::setToolbarExpanded(bool expanded) {
 
 void MainWindow::refreshPrompt() {
     m_commandLine->setPrompt(QString::fromStdString(m_processor->prompt()));
+    // The scale button follows every open, new drawing, import and scale change.
+    if (auto it = m_frameButtons.find("SSCommand1"); it != m_frameButtons.end())
+        it->second->setText(QString::fromStdString(m_state.scaleCaption));
     // New lines of the engine's history go to the command line's history.
     const auto& lines = m_processor->history();
     if (m_historyShown > lines.size())

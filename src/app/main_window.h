@@ -200,6 +200,8 @@ private:
     Cad& m_cad;
     Cad& m_scratch;
     ProgramState& m_state;
+    // The session's toggles that belong in the top frame (name, tooltip).
+    std::vector<std::pair<QString, QString>> m_topFrameTools;
     CommandProcessor* m_processor;
     DocumentCommands& m_docs;
     const DataPaths& m_paths;

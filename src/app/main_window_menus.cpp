@@ -57,6 +57,12 @@ QToolButton* MainWindow::addFrameButton(const MenuItem& item) {
     b->setIcon(toolIcon(QString::fromStdString(item.icon)));
     b->setIconSize(QSize(22, 22));
     b->setToolTip(QString::fromStdString(item.toolTip));
+    if (item.icon.empty() && !item.caption.empty()) {
+        // A button that shows a word (the scale "50" or "100").
+        b->setText(QString::fromStdString(item.caption));
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setMinimumWidth(34);
+    }
     m_frameButtons[QString::fromStdString(name)] = b;
     m_topFrame->layout()->addWidget(b);
     return b;
@@ -131,6 +137,12 @@ void MainWindow::buildTopFrame() {
             addFrameButton(*item);
         }
     }
+    for (const auto& [name, tip] : m_topFrameTools) {
+        ToolToggleButton* b = m_toggles->add(name, m_topFrame, toolIcon(name), tip);
+        b->setIconSize(QSize(22, 22));
+        b->setAutoRaise(true);
+        lay->addWidget(b);
+    }
     m_layerStrip = new LayerStrip(m_topFrame);
     lay->addWidget(m_layerStrip);
     lay->addStretch(1);
@@ -144,11 +156,19 @@ void MainWindow::buildElectricalTools() {
                                                      {"GerilimHesap", "Gerilim ve Akım Hesabı"},
                                                      {"SSCommand18", "Pano Girişlerini Çiz"},
                                                      {"kopyala", "Cetvel Başlık"},
-                                                     {"SSCommand19", "Pano Detayı"}};
+                                                     {"SSCommand19", "Pano Detayı"},
+                                                     {"baski", "Offset"},
+                                                     {"kir", "Kır(Break)"},
+                                                     {"fillet", "Fillet"}};
     for (const std::string& name : m_session->toolNames()) {
         const QString qname = QString::fromStdString(name);
         auto tip = tips.find(name);
         const QString toolTip = tip == tips.end() ? qname : QString::fromUtf8(tip->second);
+        if (const SessionTool* tool = m_session->tool(name); tool && tool->topFrame) {
+            // The offset, break and corner toggles sit in the top frame (buildTopFrame).
+            m_topFrameTools.push_back({qname, toolTip});
+            continue;
+        }
         if (m_session->isPushButton(name)) {
             // Push buttons (`kes`, `GerilimHesap`, `SSCommand18`): a click runs the command, a
             // right press its variant; they never stay down.

@@ -259,6 +259,78 @@ const std::map<QString, Painter>& painters() {
              p.setPen(QPen(kGreen, 1.4, Qt::DashLine));
              p.drawLine(QPointF(11, 12), QPointF(20, 12));
          }},
+        {"baski",
+         [](QPainter& p) {
+             pen(p, kInk);
+             p.drawLine(QPointF(3, 17), QPointF(17, 3));
+             pen(p, kBlue);
+             p.drawLine(QPointF(7, 21), QPointF(21, 7));
+             arrowHead(p, {15, 15}, {10, 10}, kBlue);
+         }},
+        {"kir",
+         [](QPainter& p) {
+             pen(p, kInk);
+             p.drawLine(QPointF(2, 12), QPointF(10, 12));
+             p.drawLine(QPointF(14, 12), QPointF(22, 12));
+             pen(p, kRed, 1);
+             p.drawLine(QPointF(12, 5), QPointF(12, 19));
+             dot(p, {10, 12});
+             dot(p, {14, 12});
+         }},
+        {"fillet",
+         [](QPainter& p) {
+             pen(p, kInk);
+             p.drawLine(QPointF(4, 20), QPointF(4, 6));
+             p.drawLine(QPointF(6, 4), QPointF(20, 4));
+             p.setPen(QPen(kGreen, 1.4, Qt::DashLine));
+             p.drawLine(QPointF(4, 6), QPointF(4, 4));
+             p.drawLine(QPointF(4, 4), QPointF(6, 4));
+             dot(p, {4, 4});
+         }},
+        {"mercek",
+         [](QPainter& p) {
+             pen(p, kInk, 2);
+             p.drawEllipse(QPointF(10, 10), 6, 6);
+             p.drawLine(QPointF(14.5, 14.5), QPointF(21, 21));
+             pen(p, kBlue, 1);
+             p.drawLine(QPointF(10, 7), QPointF(10, 13));
+             p.drawLine(QPointF(7, 10), QPointF(13, 10));
+         }},
+        {"arri",
+         [](QPainter& p) {
+             p.setPen(QPen(kInk, 1));
+             p.setBrush(Qt::white);
+             p.drawRect(QRectF(3, 3, 18, 18));
+             p.setBrush(Qt::NoBrush);
+             pen(p, kBlue, 1);
+             p.drawRect(QRectF(8, 8, 8, 6));
+             pen(p, kInk, 1);
+             p.drawLine(QPointF(5, 18), QPointF(11, 6));
+             p.drawLine(QPointF(11, 6), QPointF(19, 16));
+         }},
+        {"mline",
+         [](QPainter& p) {
+             pen(p, kInk);
+             p.drawLine(QPointF(3, 9), QPointF(21, 9));
+             p.drawLine(QPointF(3, 15), QPointF(21, 15));
+         }},
+        {"block",
+         [](QPainter& p) {
+             p.setPen(QPen(kInk, 1, Qt::DashLine));
+             p.drawRect(QRectF(3, 3, 18, 18));
+             pen(p, kBlue);
+             p.drawEllipse(QPointF(9, 10), 3, 3);
+             p.drawRect(QRectF(12, 12, 6, 6));
+         }},
+        {"insertblock",
+         [](QPainter& p) {
+             pen(p, kBlue);
+             p.drawEllipse(QPointF(15, 9), 3, 3);
+             p.drawRect(QRectF(12, 12, 7, 7));
+             pen(p, kInk);
+             p.drawLine(QPointF(3, 21), QPointF(11, 13));
+             arrowHead(p, {12, 12}, {4, 20}, kInk);
+         }},
         {"pan",
          [](QPainter& p) {
              pen(p, kInk);

@@ -40,6 +40,7 @@ Session::Session(Interaction& ui, SessionOptions options)
     installPointActions();
     installCalculations();
     installSchedules();
+    installAids();
 }
 
 Session::~Session() {

@@ -63,6 +63,8 @@ struct SessionTool {
     std::function<void()> rightPress;
     // A push button rather than a toggle (`kes`): it runs `press` and stays up.
     bool pushButton = false;
+    // A toggle of the top frame (offset, break, corner) rather than of the electrical toolbar.
+    bool topFrame = false;
 };
 
 struct SessionOptions {
@@ -117,6 +119,10 @@ public:
     // The spare toggle `yedek`: every tool released.
     void releaseAllTools();
     std::vector<std::string> toolNames() const;
+    const SessionTool* tool(const std::string& name) const {
+        auto it = m_tools.find(name);
+        return it == m_tools.end() ? nullptr : &it->second;
+    }
 
     // ---- Input as the drawing view gives it (drawing coordinates) ----
     // A press while a pending point action waits for the mouse belongs to the window alone:
@@ -195,6 +201,9 @@ private:
     void installCalculations();
     // The load schedules' entries, buttons and point actions (session_schedules.cpp).
     void installSchedules();
+    // The drawing aids: offset, break, corner, mirror repair, names, scale, symbol library
+    // (session_aids.cpp).
+    void installAids();
     // After a file command: the drawing's name follows the path, the window follows the state.
     void followState();
 

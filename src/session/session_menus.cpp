@@ -2,6 +2,7 @@
 // has always given them, as one table. Entries whose command is not built stay grey until a
 // later part of the program binds them (`MenuTable::bind`); entries that need the window
 // (printing, the engine's settings dialogs) are marked as window entries.
+#include "aids/drafting.h"
 #include "engine/commands/command_names.h"
 #include "engine/commands/command_processor.h"
 #include "files/layer_defaults_sheet.h"
@@ -11,27 +12,6 @@
 namespace dvp {
 
 namespace {
-
-// Room and floor names: menu name, caption.
-struct NameEntry {
-    const char* name;
-    const char* caption;
-};
-const NameEntry kRoomNames[] = {
-    {"mnuoturoda", "Oturma Odası"}, {"mnumisafoda", "Misafir Odası"},
-    {"mnumutfak", "Mutfak"},        {"mnusalon", "Salon"},
-    {"mnuyatakoda", "Yatak Odası"}, {"mnucocuk", "Çocuk Odası"},
-    {"mnubanyo", "Banyo"},          {"mnulavabo", "Lavabo"},
-    {"mnutuvalet", "Tuvalet"},      {"mnugiris", "Giriş"},
-    {"mnuhol", "Hol"},              {"mnuteras", "Teras"},
-    {"mnubalkon", "Balkon"},        {"mnumustemilat", "Müştemilat"},
-};
-const NameEntry kFloorNames[] = {
-    {"mnuzemkat", "Zemin Kat "},
-    {"mnunorkat", "Normal Kat"},
-    {"mnucatkat", "Çatı Kat"},
-    {"mnubodkat", "Bodrum Kat"},
-};
 
 // The mirror command's own object snap modes.
 constexpr int kMirrorSnapModes = snap::Endpoint | snap::Midpoint | snap::Intersection |
@@ -173,11 +153,11 @@ void Session::installMenus() {
     engineEntry("mnuolculendir", "mnuyarcap", "Yarıçap Boyutu", cmd::DimRadius);
     t.separator("mnuciz");
     subMenu("mnuciz", "mnuoda", "Oda isimleri");
-    for (const NameEntry& n : kRoomNames)
-        planned("mnuoda", n.name, n.caption);
+    for (const NameText& n : roomNames())
+        planned("mnuoda", n.menu, n.caption);
     subMenu("mnuciz", "mnukat", "Kat İsimleri");
-    for (const NameEntry& n : kFloorNames)
-        planned("mnukat", n.name, n.caption);
+    for (const NameText& n : floorNames())
+        planned("mnukat", n.menu, n.caption);
 
     // ---- Değiştir ----
     topMenu("mnudegistir", "Değiştir");

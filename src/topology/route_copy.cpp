@@ -1,4 +1,4 @@
-// The route copy and the polyline offset (see route_copy.h).
+// The route copy (see route_copy.h).
 #include "topology/route_copy.h"
 
 #include <cmath>
@@ -7,6 +7,7 @@
 #include "engine/undo.h"
 #include "model/geometry_helpers.h"
 #include "model/numbers.h"
+#include "model/offset.h"
 #include "topology/board_walk.h"
 #include "topology/trace_view.h"
 
@@ -14,11 +15,9 @@ namespace dvp {
 
 namespace {
 
-constexpr double kProbeReach = 100;  // the offset's probe through the side point, each way
 constexpr double kFootReach = 6;     // the route copy's perpendiculars, each way
 constexpr double kEndProbe = 0.5;
 constexpr double kFeedLayerProbe = 2.42;
-constexpr double kTwoPiProgram = 6.28318530717958;
 
 // The layers whose lines the route copy may copy the layer of.
 bool isRouteLayer(std::string_view layer) {
@@ -29,13 +28,6 @@ bool isRouteLayer(std::string_view layer) {
         if (equalsIgnoreCase(layer, n))
             return true;
     return false;
-}
-
-std::vector<Point> verticesOf(const TraceView& v, EntityId id) {
-    std::vector<Point> out;
-    for (int i = 0; i < v.vertexCount(id); ++i)
-        out.push_back(v.vertex(id, i));
-    return out;
 }
 
 EntityId addPolyline(Cad& cad, const std::vector<Point>& pts) {
@@ -58,88 +50,6 @@ void dropStraightVertices(std::vector<Point>& pts) {
 }
 
 }  // namespace
-
-EntityId offsetPolylineTowards(Cad& cad, EntityId polyline, Point p, double d) {
-    const TraceView view(cad.drawing(), TraceScope::WholeDrawing);
-    cad.cadUnselectAll();
-    std::vector<Point> v = verticesOf(view, polyline);
-    if (v.size() < 2)
-        return {};
-    bool closed = cad.cadPolylineClosed(polyline);
-    const auto whole = [](Point q) { return Point{roundHalfEven(q.x), roundHalfEven(q.y)}; };
-    if (!closed && v.size() > 2 && whole(v.front()) == whole(v.back())) {
-        v.pop_back();
-        closed = true;
-    }
-    if (closed)
-        v.push_back(v.front());
-    const size_t segments = v.size() - 1;
-
-    std::vector<double> a(segments), dist(segments, 0), side(segments, 0);
-    for (size_t i = 0; i < segments; ++i) {
-        a[i] = roundedAngle(v[i], v[i + 1]);
-        const Point q1 = polarPoint(a[i] - kPi / 2, kProbeReach, p);
-        const Point q2 = polarPoint(a[i] + kPi / 2, kProbeReach, p);
-        if (const auto f = segmentCrossing(v[i], v[i + 1], q1, q2)) {
-            dist[i] = static_cast<float>(distance(p, *f));
-            side[i] = roundedAngle(*f, p);
-        }
-    }
-    size_t k = 0;
-    double best = 0;
-    for (size_t i = 0; i < segments; ++i)
-        if (dist[i] != 0 && (best == 0 || dist[i] < best)) {
-            best = dist[i];
-            k = i;
-        }
-    double rel = side[k] - a[k];
-    if (rel < 0)
-        rel += kTwoPiProgram;
-
-    std::vector<std::pair<Point, Point>> lines;
-    for (size_t i = 0; i < segments; ++i) {
-        const Point shift = polarPoint(a[i] + rel, static_cast<float>(d), {0, 0});
-        lines.push_back({v[i] + Vec{shift.x, shift.y}, v[i + 1] + Vec{shift.x, shift.y}});
-    }
-    bool joinable = true;
-    for (size_t i = 0; i + 1 < lines.size(); ++i)
-        if (const auto x = lineCrossing(lines[i].first, lines[i].second, lines[i + 1].first,
-                                        lines[i + 1].second)) {
-            lines[i].second = *x;
-            lines[i + 1].first = *x;
-        }
-    if (closed && lines.size() >= 2) {
-        if (const auto x = lineCrossing(lines.front().first, lines.front().second,
-                                        lines.back().first, lines.back().second)) {
-            lines.front().first = *x;
-            lines.back().second = *x;
-        } else {
-            joinable = false;
-        }
-    }
-    std::vector<EntityId> ids;
-    for (const auto& [s, e] : lines)
-        ids.push_back(cad.cadAddLine(s.x, s.y, e.x, e.y));
-    EntityId result;
-    if (joinable && ids.size() >= 2) {
-        for (EntityId id : ids)
-            cad.cadSelectEntity(id);
-        result = cad.cadJoinSelected(1.0);
-        cad.cadUnselectAll();
-    }
-    if (!result && ids.size() == 1) {
-        result = addPolyline(cad, {lines[0].first, lines[0].second});
-        cad.cadEraseEntity(ids[0]);
-    }
-    if (!result)
-        return {};
-    if (closed)
-        cad.cadSetPolylineClosed(result, true);
-    cad.cadSetEntityLayer(result, cad.drawing().currentLayer());
-    applyLayerStyle(cad, result);
-    cad.cadRedraw();
-    return result;
-}
 
 EntityId yolbul(Cad& cad, TraceState& state, EntityId picked, EntityId guide, Point pick,
                 double offsetDistance, Interaction& ui) {
@@ -225,7 +135,7 @@ EntityId yolbul(Cad& cad, TraceState& state, EntityId picked, EntityId guide, Po
     }
     dropStraightVertices(pts);
     const EntityId raw = addPolyline(cad, pts);
-    const EntityId line = raw ? offsetPolylineTowards(cad, raw, *g, offsetDistance) : EntityId();
+    const EntityId line = raw ? offsetPolyline(cad, raw, *g, offsetDistance) : EntityId();
     if (!line) {
         tr.cancel();
         ui.message(kRouteReversedMessage);

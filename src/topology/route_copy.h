@@ -1,7 +1,7 @@
 // The route copy (`yolbul`): when the user's guide line meets an existing installation line,
 // a new line is drawn along the picked circuit all the way to its board, offset to the side
 // the guide came from, and extended back along the guide to the new consumer. Used by the
-// electrical pen; also the polyline offset it draws the copy with.
+// electrical pen. The copy is drawn with the offset of model/offset.h.
 #pragma once
 
 #include "engine/cad.h"
@@ -18,12 +18,6 @@ inline constexpr const char* kRoutePathLostMessage =
     "çözülecektir.";
 inline constexpr const char* kRouteReversedMessage =
     "Hat oluşturmada hata. Esas alınan hat ters olabilir.Hattı silip tekrar çiziniz.";
-
-// A parallel copy of an open or closed polyline at `distance` on the side of `toward` (the
-// polyline case of the offset command): every segment moved sideways, neighbours cut at their
-// crossing and joined into one polyline on the current layer with its layer's look. Returns
-// the new polyline, or 0 when nothing could be made.
-EntityId offsetPolylineTowards(Cad& cad, EntityId polyline, Point toward, double distance);
 
 // `yolbul`: `picked` is the installation line the guide meets (`ImlecEnt`), `guide` the
 // user's plain guide line (`secili`), `pick` the point where it meets it. Resets and fills

@@ -5,6 +5,7 @@
 #include "engine/scripted_interaction.h"
 #include "topology/board_slots.h"
 #include "topology/fixture_builder.h"
+#include "model/offset.h"
 #include "topology/route_copy.h"
 
 namespace dvp {
@@ -110,12 +111,12 @@ TEST(Offset, ParallelCopyOnTheSideOfThePoint) {
     Installation f;
     f.cad().cadSetCurrentLayerByName("elkprizhat");
     const EntityId l = f.line({{0, 0}, {100, 0}, {100, 50}});
-    const EntityId inside = offsetPolylineTowards(f.cad(), l, {50, 10}, 5);
+    const EntityId inside = offsetPolyline(f.cad(), l, {50, 10}, 5);
     EXPECT_EQ(pointsOf(f.cad(), inside), (std::vector<Point>{{0, 5}, {95, 5}, {95, 50}}));
-    const EntityId outside = offsetPolylineTowards(f.cad(), l, {50, -10}, 5);
+    const EntityId outside = offsetPolyline(f.cad(), l, {50, -10}, 5);
     EXPECT_EQ(pointsOf(f.cad(), outside), (std::vector<Point>{{0, -5}, {105, -5}, {105, 50}}));
     const EntityId single = f.line({{0, 200}, {100, 200}});
-    EXPECT_EQ(pointsOf(f.cad(), offsetPolylineTowards(f.cad(), single, {10, 190}, 2.5)),
+    EXPECT_EQ(pointsOf(f.cad(), offsetPolyline(f.cad(), single, {10, 190}, 2.5)),
               (std::vector<Point>{{0, 197.5}, {100, 197.5}}));
 }
 

@@ -1,0 +1,79 @@
+// The drawing aids in the session: the offset, break and corner toggles of the top frame with
+// their menu entries, the mirror repair, the room and floor names, the scale button
+// `SSCommand1`, the block buttons and the symbol library entries.
+#include <memory>
+
+#include "aids/drafting.h"
+#include "aids/drafting_tools.h"
+#include "aids/print_scale.h"
+#include "engine/commands/command_names.h"
+#include "engine/commands/command_processor.h"
+#include "engine/undo.h"
+#include "session/session.h"
+
+namespace dvp {
+
+void Session::installAids() {
+    // ---- Offset, break, corner ----
+    auto offset = std::make_shared<OffsetTool>(m_cad, m_state, m_ui);
+    auto breaker = std::make_shared<BreakTool>(m_cad);
+    auto corner = std::make_shared<CornerTool>(m_cad);
+    auto mirror = std::make_shared<MirrorRepair>(m_cad);
+    m_ownedTools.insert(m_ownedTools.end(), {offset, breaker, corner, mirror});
+    addTool({.name = "baski",
+             .events = offset.get(),
+             .press = [offset] { offset->press(); },
+             .rightPress = [offset] { offset->askDistance(); },
+             .topFrame = true});
+    addTool({.name = "kir",
+             .events = breaker.get(),
+             .press = [breaker] { breaker->press(); },
+             .topFrame = true});
+    addTool({.name = "fillet",
+             .events = corner.get(),
+             .press = [corner] { corner->press(); },
+             .topFrame = true});
+    // The menu entries press their buttons.
+    for (const auto& [entry, tool] : {std::pair{"mnuofset", "baski"},
+                                      {"mnukir", "kir"},
+                                      {"mnufillet", "fillet"}})
+        m_menus.bind(entry, [this, tool](int) { toolbar(tool, button::Left); });
+    m_router->addListener(mirror.get());
+
+    // ---- Room and floor names ----
+    auto placeName = [this](const NameText& n) {
+        releaseAllTools();
+        m_cad.cadCancelCommand();
+        {
+            Transaction tr(m_cad.drawing(), n.text);
+            addNameText(m_cad, n.text, n.height);
+        }
+        // The text hangs at the cursor until it is placed: the move command with the base
+        // point typed.
+        m_processor->runCommand(cmd::Move);
+        m_processor->submit("0,0");
+        m_view->repaint();
+    };
+    for (const auto* names : {&roomNames(), &floorNames()})
+        for (const NameText& n : *names)
+            m_menus.bind(n.menu, [placeName, n](int) { placeName(n); });
+
+    // ---- The scale button ----
+    m_menus.add({.name = "SSCommand1",
+                 .caption = m_state.scaleCaption,
+                 .parent = kTopFrame,
+                 .kind = MenuKind::ButtonByMouse,
+                 .toolTip = kScaleTip,
+                 .run = [this](int b) {
+                     if (b == button::Right) {
+                         measurePrintArea(m_cad, m_ui);
+                     } else if (b == button::Left) {
+                         m_cad.cadCancelCommand();
+                         changeProjectScale(m_cad, m_state, m_ui);
+                         m_view->stateChanged();
+                     }
+                     m_view->repaint();
+                 }});
+}
+
+}  // namespace dvp
