@@ -4,6 +4,7 @@
 #include "files/layer_defaults_sheet.h"
 #include "model/data_paths.h"
 #include "model/layers.h"
+#include "model/mtext_codes.h"
 #include "model/symbol_library.h"
 
 namespace dvp {
@@ -22,6 +23,7 @@ FileCommandHooks standardFileCommandHooks(const DataPaths& paths) {
         return importSymbolLibrary(cad, paths, error);
     };
     h.normaliseLineWeights = [](Cad& cad) { kalinlikDuzelt(cad); };
+    h.checkMultilineTexts = [](Cad& cad) { cleanMTextsForSave(cad); };
     return h;
 }
 

@@ -2,10 +2,12 @@
 // their menu entries, the mirror repair, the room and floor names, the scale button
 // `SSCommand1`, the block buttons and the symbol library entries.
 #include <memory>
+#include <tuple>
 
 #include "aids/drafting.h"
 #include "aids/drafting_tools.h"
 #include "aids/print_scale.h"
+#include "aids/symbol_library_edit.h"
 #include "engine/commands/command_names.h"
 #include "engine/commands/command_processor.h"
 #include "engine/undo.h"
@@ -74,6 +76,39 @@ void Session::installAids() {
                      }
                      m_view->repaint();
                  }});
+
+    // ---- Blocks and the symbol library ----
+    m_menus.bind("mnubloksembolekle", [this](int) {
+        releaseAllTools();
+        addSelectedBlockToLibrary(m_cad, m_scratch, m_options.paths, m_ui);
+        m_view->repaint();
+    });
+    m_menus.bind("mnublkaddeg", [this](int) {
+        renameSelectedBlock(m_cad, m_ui);
+        m_view->repaint();
+    });
+    m_menus.bind("mnumlinetextdenetle", [this](int) {
+        mlineTextCheck(m_cad, m_ui);
+        m_view->repaint();
+    });
+    // The plain engine commands of the top frame not yet on a button; each releases the
+    // electrical tools first.
+    for (const auto& [name, icon, tip, command] :
+         {std::tuple{"SSCommand8", "mline", "Paralel Çizgi çiz", cmd::Multiline},
+          {"grup", "block", "Blok Yap (Create A Block)", cmd::MakeBlock},
+          {"SSCommand15", "insertblock", "Blok Çağır", cmd::Insert}})
+        m_menus.add({.name = name,
+                     .parent = kTopFrame,
+                     .kind = MenuKind::Button,
+                     .icon = icon,
+                     .toolTip = tip,
+                     .run = [this, command](int) {
+                         releaseAllTools();
+                         m_processor->runCommand(command);
+                     },
+                     .availableWhen = [this, command] {
+                         return m_processor->registry().find(command) != nullptr;
+                     }});
 }
 
 }  // namespace dvp
