@@ -349,6 +349,42 @@ void DrawingView::paintOverlays(QPainter& p) {
     paintGrips(p);
     paintSnapMarker(p);
     paintCursor(p);
+    paintMagnifier(p);
+}
+
+void DrawingView::setMagnifier(int size) {
+    m_magnifier = std::max(0, size);
+    update();
+}
+
+void DrawingView::paintMagnifier(QPainter& p) {
+    constexpr double kPower = 2;
+    if (m_magnifier <= 0 || !m_inside || m_mouse.x() < 0)
+        return;
+    const int side = m_magnifier;
+    // The drawing under the cursor, twice as large, in a square centred on the cursor.
+    ViewTransform lens;
+    lens.setWindowSize(side, side);
+    lens.setView(toWorld(m_mouse), m_cad.view().scale() * kPower);
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    const QColor bg = background();
+    image.fill(bg);
+    {
+        QPainter ip(&image);
+        render::RenderOptions opt;
+        opt.background = bg;
+        opt.showLineWeights = m_showLineWeights;
+        opt.showGrips = false;
+        opt.antialias = true;
+        m_renderer->paint(ip, lens, opt);
+    }
+    const QRectF box(m_mouse.x() - side / 2.0, m_mouse.y() - side / 2.0, side, side);
+    p.save();
+    p.drawImage(box.topLeft(), image);
+    p.setPen(QPen(overlayInk(), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(box);
+    p.restore();
 }
 
 void DrawingView::paintGrid(QPainter& p) {

@@ -42,6 +42,10 @@ public:
     void setPickBox(int pixels) { m_pickBox = pixels; }
     int pickBox() const { return m_pickBox; }
     bool showLineWeights() const { return m_showLineWeights; }
+    // The magnifier: a square of `size` pixels around the cursor showing the drawing under it
+    // twice as large; 0 switches it off.
+    void setMagnifier(int size);
+    int magnifier() const { return m_magnifier; }
     void setShowLineWeights(bool on);
 
     // A key pressed over the view that the engine did not take (letters, digits): the main
@@ -120,6 +124,7 @@ private:
     void paintGrips(QPainter& p);
     void paintSnapMarker(QPainter& p);
     void paintCursor(QPainter& p);
+    void paintMagnifier(QPainter& p);
     QColor background() const;
     QColor overlayInk() const;
     void scheduleRender();
@@ -149,6 +154,7 @@ private:
     int m_paintBands = 0;
     QTimer m_deferred;
     QPointF m_mouse{-1, -1};
+    int m_magnifier = 0;
     bool m_inside = false;
     bool m_panning = false;
     QPointF m_panLast;

@@ -6,6 +6,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdio>
@@ -23,7 +24,7 @@ namespace {
 
 const char* kUsage = "Kullanım: devreplan [--hosgeldin-yok] [DOSYA]\n"
                      "          devreplan --screenshot RESIM.png [--show "
-                     "menu|layers|grid|lists|preview|previewmenu] [DOSYA]\n";
+                     "menu|layers|grid|lists|preview|previewmenu|run:AD,...] [DOSYA]\n";
 
 struct Arguments {
     QString file;
@@ -115,6 +116,21 @@ int main(int argc, char** argv) {
                         cad.cadSelectEntity(e.handle);
                 });
                 QTimer::singleShot(0, w, [w] { w->session().toolbar("kes", dvp::button::Left); });
+            } else if (show.startsWith("run:")) {
+                // Menu entries, top-frame buttons or tool toggles by name, then the mouse
+                // moved into the middle of the view (the magnifier, a name at the cursor).
+                for (const QString& name : show.mid(4).split(',')) {
+                    const std::string n = name.toStdString();
+                    if (w->session().hasTool(n))
+                        w->session().toolbar(n, dvp::button::Left);
+                    else
+                        w->session().menu(n, dvp::button::Left);
+                }
+                const QPoint centre(w->view()->width() / 2, w->view()->height() / 2);
+                QTest::mouseMove(w->view(), centre);
+                QTimer::singleShot(300, w, [w, centre] {
+                    QTest::mouseMove(w->view(), centre + QPoint(40, 25));
+                });
             } else if (show == "grid") {
                 w->layersForm().openLayerGrid(false);
             } else if (show == "lists") {

@@ -16,6 +16,7 @@
 
 #include "aids/ui/layers_form.h"
 #include "app/command_line.h"
+#include "app/aerial_view.h"
 #include "app/drawing_view.h"
 #include "app/electrical_toolbar.h"
 #include "app/layer_strip.h"
@@ -349,6 +350,29 @@ void MainWindow::stateChanged() {
 }
 
 void MainWindow::formsChanged() {}
+
+void MainWindow::magnifierChanged(int size) {
+    m_view->setMagnifier(size);
+    if (auto it = m_frameButtons.find("mercek"); it != m_frameButtons.end())
+        it->second->setChecked(size > 0);
+}
+
+bool MainWindow::showAerialView() {
+    constexpr int kAerialSide = 300;
+    if (!m_aerial) {
+        m_aerial = new AerialView(m_cad, this);
+        m_aerial->onViewMoved = [this] {
+            m_view->update();
+            syncModeLabels();
+        };
+    }
+    m_aerial->resize(kAerialSide, kAerialSide);
+    m_aerial->move(mapToGlobal(QPoint(0, 0)));
+    m_aerial->show();
+    m_aerial->raise();
+    m_aerial->refresh();
+    return true;
+}
 
 bool MainWindow::runWindowEntry(const std::string& name, int button) {
     static const std::map<std::string, std::function<void(MainWindow*)>> entries = {

@@ -146,6 +146,8 @@ public:
     void stateChanged() override;
     bool runWindowEntry(const std::string& name, int button) override;
     void formsChanged() override;
+    void magnifierChanged(int size) override;
+    bool showAerialView() override;
 
     // The close question.
     static std::string closeQuestion(const std::string& path);
@@ -200,6 +202,7 @@ private:
     Cad& m_cad;
     Cad& m_scratch;
     ProgramState& m_state;
+    class AerialView* m_aerial = nullptr;
     // The session's toggles that belong in the top frame (name, tooltip).
     std::vector<std::pair<QString, QString>> m_topFrameTools;
     CommandProcessor* m_processor;

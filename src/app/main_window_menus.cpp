@@ -57,6 +57,7 @@ QToolButton* MainWindow::addFrameButton(const MenuItem& item) {
     b->setIcon(toolIcon(QString::fromStdString(item.icon)));
     b->setIconSize(QSize(22, 22));
     b->setToolTip(QString::fromStdString(item.toolTip));
+    b->setCheckable(item.checkable);
     if (item.icon.empty() && !item.caption.empty()) {
         // A button that shows a word (the scale "50" or "100").
         b->setText(QString::fromStdString(item.caption));

@@ -52,6 +52,10 @@ public:
     virtual bool runWindowEntry(const std::string& name, int button) { return false; }
     // Tool windows opened beside the drawing (modeless forms) were opened or closed.
     virtual void formsChanged() {}
+    // The magnifier around the cursor: its size in pixels, 0 when off.
+    virtual void magnifierChanged(int size) {}
+    // The aerial view of the whole drawing; false when the window has none (headless).
+    virtual bool showAerialView() { return false; }
 };
 
 // A toolbar toggle's tool: its event sink while the toggle is down, and what a left press
@@ -226,6 +230,7 @@ private:
     // Tools owned by the session (circuit number, cross-section, ...).
     std::vector<std::shared_ptr<void>> m_ownedTools;
     ImageWriter m_imageWriter;
+    bool m_magnifierOn = false;
     SessionView m_headless;
     SessionView* m_view = &m_headless;
 };

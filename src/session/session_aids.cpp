@@ -4,6 +4,7 @@
 #include <memory>
 #include <tuple>
 
+#include "aids/birdseye.h"
 #include "aids/drafting.h"
 #include "aids/drafting_tools.h"
 #include "aids/print_scale.h"
@@ -14,6 +15,10 @@
 #include "session/session.h"
 
 namespace dvp {
+
+namespace {
+constexpr int kMagnifierSize = 300;  // pixels
+}  // namespace
 
 void Session::installAids() {
     // ---- Offset, break, corner ----
@@ -75,6 +80,32 @@ void Session::installAids() {
                          m_view->stateChanged();
                      }
                      m_view->repaint();
+                 }});
+
+    // ---- Magnifier and bird's-eye view ----
+    m_menus.add({.name = "mercek",
+                 .parent = kTopFrame,
+                 .kind = MenuKind::Button,
+                 .icon = "mercek",
+                 .toolTip = "Mercek",
+                 .checkable = true,
+                 .run = [this](int) {
+                     m_magnifierOn = !m_magnifierOn;
+                     m_view->magnifierChanged(m_magnifierOn ? kMagnifierSize : 0);
+                     m_processor->runCommand(cmd::Line);
+                     m_cad.cadSetPrompt("");
+                 }});
+    m_menus.add({.name = "arri",
+                 .parent = kTopFrame,
+                 .kind = MenuKind::Button,
+                 .icon = "arri",
+                 .toolTip = "Kuşbakışı",
+                 .run = [this](int) {
+                     // The point file of the program folder is drawn when there is one.
+                     if (drawPointFile(m_cad, m_options.paths.programFile(kPointFile).string()))
+                         m_view->repaint();
+                     else
+                         m_view->showAerialView();
                  }});
 
     // ---- Blocks and the symbol library ----
