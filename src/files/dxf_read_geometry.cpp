@@ -358,7 +358,10 @@ bool DxfReader::buildMText(const DxfRecord& r, const DxfCommon& c, Entity& e) {
     m.text = text(raw);
     if (!(m.height > 0))
         m.height = 2.5;
-    m.rotation = hasDir && (dx != 0 || dy != 0) ? std::atan2(dy, dx) : degToRad(rot);
+    // The insertion point and the direction vector are world coordinates; the rotation angle
+    // is measured in the text's own plane, so a text seen from below (extrusion −Z, as a
+    // mirror in another program leaves it) turns the other way, like the other entities.
+    m.rotation = hasDir && (dx != 0 || dy != 0) ? std::atan2(dy, dx) : c.ocs.angle(degToRad(rot));
     m.style = styleFor(style);
     e.geom = std::move(m);
     return true;

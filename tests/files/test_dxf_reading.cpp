@@ -366,6 +366,24 @@ TEST(DxfReading, MirroredExtrusionIsSeenFromAbove) {
     EXPECT_EQ(pl.vertices[0].bulge, -0.5);
 }
 
+TEST(DxfReading, MultiLineTextSeenFromBelowIsMirroredOnce) {
+    const std::string text = entitiesSection(
+        "0\nMTEXT\n8\n0\n10\n5\n20\n2\n40\n2.5\n50\n30\n1\nYazi\n"
+        "210\n0\n220\n0\n230\n-1\n"
+        "0\nMTEXT\n8\n0\n10\n5\n20\n2\n40\n2.5\n11\n0\n21\n1\n1\nYazi\n"
+        "210\n0\n220\n0\n230\n-1\n");
+    auto l = load(text);
+    ASSERT_TRUE(l->ok) << l->error;
+    const auto ents = entities(l->d);
+    ASSERT_EQ(ents.size(), 2u);
+    // The insertion point is a world point: it stays; 30° seen from below is 150° from above.
+    const auto& byAngle = ents[0]->as<MTextGeom>();
+    EXPECT_EQ(byAngle.position, (Point{5, 2}));
+    EXPECT_NEAR(byAngle.rotation, 5 * kPi / 6, 1e-12);
+    // A direction vector is a world direction.
+    EXPECT_NEAR(ents[1]->as<MTextGeom>().rotation, kPi / 2, 1e-12);
+}
+
 TEST(DxfReading, ProgramDataInExtendedData) {
     const std::string text = entitiesSection(
         "0\nLWPOLYLINE\n5\n40\n8\n0\n90\n4\n70\n1\n"
