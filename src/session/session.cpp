@@ -41,6 +41,7 @@ Session::Session(Interaction& ui, SessionOptions options)
     installCalculations();
     installSchedules();
     installAids();
+    installGeneratedDrawings();
 }
 
 Session::~Session() {

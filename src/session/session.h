@@ -208,6 +208,12 @@ private:
     // The drawing aids: offset, break, corner, mirror repair, names, scale, symbol library
     // (session_aids.cpp).
     void installAids();
+    // The riser diagram, cover page and irrigation project (session_generated.cpp).
+    void installGeneratedDrawings();
+    // A fresh drawing for a generated sheet, after the save-changes question, with the
+    // electrical layers and the block library `library` (program data folder) loaded. False
+    // when the question was cancelled.
+    bool freshGeneratedDrawing(const std::string& library);
     // After a file command: the drawing's name follows the path, the window follows the state.
     void followState();
 

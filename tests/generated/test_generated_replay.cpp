@@ -1,0 +1,104 @@
+// The generated drawings as the user runs them: the replay scripts beside this test played
+// against a Session through the menu entries, and the save-changes question that guards the
+// current drawing before a generated sheet replaces it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "generated_test_support.h"
+#include "session/replay.h"
+#include "session/session.h"
+
+namespace dvp {
+namespace {
+
+namespace fs = std::filesystem;
+
+class GeneratedReplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_user = fs::temp_directory_path() /
+                 ("dvp-generated-replay-" + std::to_string(::getpid()));
+        fs::remove_all(m_user);
+        fs::create_directories(m_user);
+        SessionOptions options{.paths = DataPaths(DEVREPLAN_SOURCE_DATA_DIR, m_user)};
+        m_session = std::make_unique<Session>(m_ui, options);
+        m_session->startUp();
+        // A copy of the sample: the save question's Yes writes it.
+        m_copy = m_user / "ornek.dvp";
+        fs::copy_file(test::dataFile("ornek/ornek.dvp"), m_copy);
+        ASSERT_TRUE(m_session->documents().dsacdvp(m_copy.string()));
+    }
+    void TearDown() override {
+        m_session.reset();
+        fs::remove_all(m_user);
+    }
+    ReplayOutcome play(const std::string& scriptText) {
+        std::string error;
+        const auto script = parseReplayScript(scriptText, error);
+        EXPECT_TRUE(script) << error;
+        if (!script)
+            return {};
+        m_ui.shown.clear();
+        return playReplay(*m_session, m_ui, *script);
+    }
+    ReplayOutcome playFile(const std::string& name) {
+        std::ifstream in(fs::path(DEVREPLAN_TEST_DATA_DIR) / "replay" / (name + ".json"));
+        std::stringstream text;
+        text << in.rdbuf();
+        return play(text.str());
+    }
+    // An unsaved change to the current drawing.
+    void touchDrawing() { m_session->cad().cadAddLine(0, 0, 10, 10); }
+    std::vector<std::string> questions() const {
+        std::vector<std::string> out;
+        for (const auto& s : m_ui.shown)
+            if (s.kind == "question")
+                out.push_back(s.text);
+        return out;
+    }
+    Cad& cad() { return m_session->cad(); }
+
+    fs::path m_user;
+    ReplayInteraction m_ui;
+    std::unique_ptr<Session> m_session;
+    fs::path m_copy;
+};
+
+TEST_F(GeneratedReplay, RiserDiagramOfFourFloorsTwoFlatsWithElevator) {
+    const ReplayOutcome r = playFile("riser_4x2_elevator");
+    EXPECT_EQ(r.error, "");
+    EXPECT_TRUE(questions().empty());  // the sample had no unsaved changes
+    EXPECT_EQ(test::blockNames(cad(), "Tali Işık Panosu"),
+              (std::vector<std::string>{"ZT1", "ZT2", "NT1-1", "NT1-2", "NT2-1", "NT2-2",
+                                        "NT3-1", "NT3-2"}));
+    EXPECT_TRUE(test::hasText(cad(), "2x6 mm2 NYY 26 m"));  // 15 + 3 × 3 + 2
+    EXPECT_TRUE(test::hasText(cad(), "Çatı Katı"));
+    // The sample's plan is gone: the diagram is a fresh drawing, one undo step.
+    EXPECT_EQ(test::blockNames(cad(), "Sigorta Panosu").size(), 0u);
+    EXPECT_TRUE(cad().drawing().history().canUndo());
+    EXPECT_EQ(cad().drawing().history().size(), 1u);
+}
+
+TEST_F(GeneratedReplay, SaveQuestionGuardsTheDrawingBeforeTheRiserDiagram) {
+    touchDrawing();
+    const size_t before = cad().cadEntityCount();
+    play(R"({"events": [{"kind": "answer", "text": "cancel"},
+                        {"kind": "menu", "name": "mnukolsem"}]})");
+    ASSERT_EQ(questions().size(), 1u);
+    EXPECT_NE(questions()[0].find("Kaydedilsin mi ?"), std::string::npos);
+    EXPECT_EQ(cad().cadEntityCount(), before);
+    EXPECT_FALSE(fs::exists(m_user / "ornek.dvb"));  // not saved
+
+    play(R"({"events": [{"kind": "answer", "text": "yes"},
+                        {"kind": "menu", "name": "mnukolsem"},
+                        {"kind": "dialog", "form": "Kolon", "button": "Command6"}]})");
+    EXPECT_TRUE(fs::exists(m_user / "ornek.dvb"));  // saved, the backup kept
+    EXPECT_TRUE(test::hasText(cad(), "5.Kat"));
+}
+
+}  // namespace
+}  // namespace dvp
