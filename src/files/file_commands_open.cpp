@@ -4,6 +4,7 @@
 #include "files/path_text.h"
 #include "files/program_file.h"
 #include "files/safe_file.h"
+#include "model/layer_names.h"
 
 namespace dvp {
 
@@ -51,7 +52,7 @@ void afterProgramOpen(FileCommandContext& ctx, bool commandLine) {
             st.scaleCaption = "50";
     }
     applyStandardTextStyle(ctx);
-    if (!commandLine && v.cadSetCurrentLayerByName("elkprizhat") && ctx.hooks.showCurrentLayer)
+    if (!commandLine && v.cadSetCurrentLayerByName(layer::kSocket) && ctx.hooks.showCurrentLayer)
         ctx.hooks.showCurrentLayer(v);
     v.cadRedraw();
     if (commandLine)

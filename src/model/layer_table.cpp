@@ -2,6 +2,7 @@
 #include "model/layer_table.h"
 
 #include "engine/text_case.h"
+#include "model/layer_names.h"
 
 namespace dvp {
 
@@ -10,27 +11,27 @@ namespace {
 constexpr std::string_view kCont = kContinuous;
 
 constexpr std::array<ElectricalLayerSpec, 21> kTable = {{
-    {"elkprizhat", 1, kCont, 50, true},
-    {"elkisikhat", 3, kCont, 50, true},
-    {"elkisiksorti", 6, kCont, 50, true},
-    {"elkkolonhat1F", 1, kCont, 60, true},
-    {"elkkolonhat3F", 1, kCont, 60, true},
-    {"elkupshat", 30, kCont, 50, true},
-    {"elktelevizhat", 4, "ACAD_ISO14W100", 30, true},
-    {"elktelefonhat", 4, "ACAD_ISO12W100", 30, true},
-    {"elkzilhat", 4, "ACAD_ISO04W100", 30, true},
-    {"elkyangin", 4, "elkyangin", 20, true},
-    {"elkdata", 4, "elkdata", 20, true},
-    {"elkhoperlor", 4, "elkhoperlor", 20, true},
-    {"elktoprak", 0, "ACAD_ISO02W100", 20, true},
-    {"elksembol", 4, kCont, 30, true},
-    {"elkmetin", 3, kCont, 20, true},
-    {"elkDuvar", 7, kCont, 20, false},
-    {"elkKolon", 7, kCont, 20, false},
-    {"elkBaca", 9, kCont, 20, false},
-    {"elkTefris", 9, kCont, 20, true},
-    {"elkmahal", 2, kCont, 20, false},
-    {"elkkatlar", 7, kCont, 20, false},
+    {layer::kSocket, 1, kCont, 50, true},
+    {layer::kLighting, 3, kCont, 50, true},
+    {layer::kLightingOutlet, 6, kCont, 50, true},
+    {layer::kRiser1F, 1, kCont, 60, true},
+    {layer::kRiser3F, 1, kCont, 60, true},
+    {layer::kUps, 30, kCont, 50, true},
+    {layer::kTelevision, 4, "ACAD_ISO14W100", 30, true},
+    {layer::kTelephone, 4, "ACAD_ISO12W100", 30, true},
+    {layer::kBell, 4, "ACAD_ISO04W100", 30, true},
+    {layer::kFireAlarm, 4, "elkyangin", 20, true},
+    {layer::kData, 4, "elkdata", 20, true},
+    {layer::kLoudspeaker, 4, "elkhoperlor", 20, true},
+    {layer::kEarthing, 0, "ACAD_ISO02W100", 20, true},
+    {layer::kSymbols, 4, kCont, 30, true},
+    {layer::kTexts, 3, kCont, 20, true},
+    {layer::kWalls, 7, kCont, 20, false},
+    {layer::kColumns, 7, kCont, 20, false},
+    {layer::kChimney, 9, kCont, 20, false},
+    {layer::kFurniture, 9, kCont, 20, true},
+    {layer::kRooms, 2, kCont, 20, false},
+    {layer::kFloors, 7, kCont, 20, false},
 }};
 
 bool same(std::string_view a, std::string_view b, NameMatch match) {
@@ -75,11 +76,11 @@ LayerDefaults layerDefaultsFromDrawing(const Drawing& d) {
 }
 
 bool isInstallationLayer(std::string_view name, NameMatch match) {
-    if (startsWith(name, "elkkolonhat", match))
+    if (startsWith(name, layer::kRiserPrefix, match))
         return true;
-    for (std::string_view n : {"elkprizhat", "elkisikhat", "elktelevizhat", "elktelefonhat",
-                               "elkzilhat", "elkyangin", "elkdata", "elktoprak", "elkhoperlor",
-                               "elksembol"})
+    if (same(name, layer::kSymbols, match))
+        return true;
+    for (std::string_view n : layer::kInstallationLines)
         if (same(name, n, match))
             return true;
     return false;
@@ -88,11 +89,11 @@ bool isInstallationLayer(std::string_view name, NameMatch match) {
 std::optional<int> installationLineWeight(std::string_view name, NameMatch match) {
     if (!isInstallationLayer(name, match))
         return std::nullopt;
-    if (startsWith(name, "elkkolonhat", match))
+    if (startsWith(name, layer::kRiserPrefix, match))
         return 60;
-    if (same(name, "elkprizhat", match) || same(name, "elkisikhat", match))
+    if (same(name, layer::kSocket, match) || same(name, layer::kLighting, match))
         return 50;
-    if (same(name, "elksembol", match))
+    if (same(name, layer::kSymbols, match))
         return 30;
     return 20;
 }

@@ -10,6 +10,7 @@
 
 #include "engine/drawing.h"
 #include "model/element_kind.h"
+#include "model/layer_names.h"
 
 namespace dvp {
 
@@ -41,9 +42,9 @@ using LayerDefaults = std::array<LayerDefaultRow, kLayerDefaultRowCount>;
 
 // The layer each row stands for, in the fixed row order of the sheet.
 inline constexpr std::array<std::string_view, kLayerDefaultRowCount> kLayerDefaultOrder = {
-    "elktoprak",     "elkhoperlor",   "elkdata",    "elkyangin", "elkzilhat",
-    "elktelefonhat", "elktelevizhat", "elkupshat",  "elkkolonhat1F", "elkkolonhat3F",
-    "elkprizhat",    "elkisikhat",    "elksembol",  "elkmetin"};
+    layer::kEarthing,     layer::kLoudspeaker,   layer::kData,    layer::kFireAlarm, layer::kBell,
+    layer::kTelephone, layer::kTelevision, layer::kUps,  layer::kRiser1F, layer::kRiser3F,
+    layer::kSocket,    layer::kLighting,    layer::kSymbols,  layer::kTexts};
 // The first seven rows have a linetype of their own, loaded from the linetype file.
 inline constexpr size_t kRowsWithNamedLinetype = 7;
 

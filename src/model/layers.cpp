@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/text_case.h"
+#include "model/layer_names.h"
 
 namespace dvp {
 
@@ -61,20 +62,20 @@ LayerCreation createElectricalLayers(Cad& cad, ProgramState& state, const LayerD
     }
     for (size_t i = kRowsWithNamedLinetype; i < kLayerDefaultRowCount; ++i) {
         addOrFind(cad, kLayerDefaultOrder[i], rows[i].colour, kContinuous, rows[i].lineWeight);
-        if (kLayerDefaultOrder[i] == "elkisikhat")
-            addOrFind(cad, "elkisiksorti", 6, kContinuous, 50);
+        if (kLayerDefaultOrder[i] == layer::kLighting)
+            addOrFind(cad, layer::kLightingOutlet, 6, kContinuous, 50);
     }
-    addOrFind(cad, "elkDuvar", 7, kContinuous, 20);
-    addOrFind(cad, "elkKolon", 7, kContinuous, 20);
-    addOrFind(cad, "elkBaca", 9, kContinuous, 20);
-    addOrFind(cad, "elkTefris", 9, kContinuous, 20);
+    addOrFind(cad, layer::kWalls, 7, kContinuous, 20);
+    addOrFind(cad, layer::kColumns, 7, kContinuous, 20);
+    addOrFind(cad, layer::kChimney, 9, kContinuous, 20);
+    addOrFind(cad, layer::kFurniture, 9, kContinuous, 20);
 
     for (const ElectricalLayerSpec& entry : electricalLayerTable())
         keepHandle(state, cad, entry.name);
     return result;
 }
 
-bool electricalLayersExist(const Cad& cad) { return bool(cad.cadLayerId("elkprizhat")); }
+bool electricalLayersExist(const Cad& cad) { return bool(cad.cadLayerId(layer::kSocket)); }
 
 std::optional<LayerCreation> createDefaultLayers(Cad& cad, ProgramState& state, Interaction& ui,
                                                  const LinetypeSource& linetypes) {
@@ -87,12 +88,12 @@ std::optional<LayerCreation> createDefaultLayers(Cad& cad, ProgramState& state, 
 
 void createBaseLayers(Cad& cad, ProgramState& state) {
     Transaction tr(cad.drawing(), "Temel Katmanlar");
-    addOrFind(cad, "elkDuvar", 7, kContinuous, 20);
-    addOrFind(cad, "elkKolon", 2, kContinuous, 20);
-    addOrFind(cad, "elkBaca", 2, kContinuous, 20);
-    state.layerHandles["elkTefris"] = addOrFind(cad, "elkTefris", 9, kContinuous, 20);
-    addOrFind(cad, "elkmahal", 2, kContinuous, 20);
-    addOrFind(cad, "elkkatlar", 7, kContinuous, 20);
+    addOrFind(cad, layer::kWalls, 7, kContinuous, 20);
+    addOrFind(cad, layer::kColumns, 2, kContinuous, 20);
+    addOrFind(cad, layer::kChimney, 2, kContinuous, 20);
+    state.layerHandles[layer::kFurniture] = addOrFind(cad, layer::kFurniture, 9, kContinuous, 20);
+    addOrFind(cad, layer::kRooms, 2, kContinuous, 20);
+    addOrFind(cad, layer::kFloors, 7, kContinuous, 20);
 }
 
 StyleId useElectricalTextStyle(Cad& cad) {
@@ -139,8 +140,8 @@ size_t selectInstallation(Cad& cad, NameMatch match) {
     const Drawing& d = cad.drawing();
     std::unordered_map<uint32_t, bool> wanted;
     for (const Layer& l : d.layers()) {
-        const bool metin = match == NameMatch::IgnoreCase ? equalsIgnoreCase(l.name, "elkmetin")
-                                                          : l.name == "elkmetin";
+        const bool metin = match == NameMatch::IgnoreCase ? equalsIgnoreCase(l.name, layer::kTexts)
+                                                          : l.name == layer::kTexts;
         wanted[l.handle.value] = !l.locked && (metin || isInstallationLayer(l.name, match));
     }
     size_t n = 0;

@@ -10,6 +10,7 @@
 #include "engine/text_case.h"
 #include "model/cp1254.h"
 #include "model/explode.h"
+#include "model/layer_names.h"
 #include "model/numbers.h"
 
 namespace dvp {
@@ -153,7 +154,7 @@ void buildNearbyGeometryViaScratch(NearbyGeometry& cache, const Cad& main, Cad& 
         case EntityKind::Insert: {
             const Layer* l = sd.layer(e.layer);
             const std::string name = l ? l->name : std::string();
-            return !equalsIgnoreCase(name, "elksembol") && !equalsIgnoreCase(name, "sembol");
+            return !equalsIgnoreCase(name, layer::kSymbols) && !equalsIgnoreCase(name, "sembol");
         }
         case EntityKind::Circle:
         case EntityKind::Arc:

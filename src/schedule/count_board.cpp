@@ -7,6 +7,7 @@
 
 #include "engine/text_case.h"
 #include "model/element_record.h"
+#include "model/layer_names.h"
 #include "schedule/count_messages.h"
 
 namespace dvp {
@@ -43,11 +44,11 @@ std::vector<std::string> countListLines(const std::vector<CountedCircuit>& circu
     int64_t sockets = 0, lamps = 0, power = 0;
     for (size_t i = 0; i < circuits.size(); ++i) {
         const CircuitTotals& t = circuits[i].totals;
-        if (t.kind == "elkprizhat")
+        if (t.kind == layer::kSocket)
             word = "Priz";
         else if (t.kind.compare(0, 8, "elkmotor") == 0)
             word = "Motor";
-        else if (t.kind == "elkisikhat")
+        else if (t.kind == layer::kLighting)
             word = "Lamba";
         else if (t.kind == "kolon")
             word = "kolon";

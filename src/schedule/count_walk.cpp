@@ -11,6 +11,7 @@
 #include "engine/undo.h"
 #include "model/feed_label.h"
 #include "model/geometry_helpers.h"
+#include "model/layer_names.h"
 #include "model/numbers.h"
 #include "schedule/count_messages.h"
 #include "symbols/luminaire_label.h"
@@ -29,11 +30,11 @@ constexpr size_t kMaxSteps = 10'000'000;
 constexpr int64_t kMaxCount = std::numeric_limits<int16_t>::max();
 constexpr int64_t kMaxPower = std::numeric_limits<int32_t>::max();
 
-constexpr std::string_view kSocketKind = "elkprizhat";
-constexpr std::string_view kLightKind = "elkisikhat";
-constexpr std::string_view kMotorKind = "elkmotorhat";
+constexpr std::string_view kSocketKind = layer::kSocket;
+constexpr std::string_view kLightKind = layer::kLighting;
+constexpr std::string_view kMotorKind = layer::kMotor;
 constexpr std::string_view kBoardKind = "kolon";
-constexpr std::string_view kRiser3F = "elkkolonhat3F";
+constexpr std::string_view kRiser3F = layer::kRiser3F;
 
 // Rule C: the half-sizes (x, y) of the rectangle probed around a luminaire, by block name.
 struct LuminaireReach {

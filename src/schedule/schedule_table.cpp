@@ -1,6 +1,7 @@
 // The rows and totals of a load schedule (see schedule_table.h).
 #include "schedule/schedule_table.h"
 
+#include "model/layer_names.h"
 #include "model/numbers.h"
 #include "topology/trace_view.h"
 
@@ -106,11 +107,11 @@ void spreadLabelLists(std::vector<ScheduleCircuit>& circuits) {
 }
 
 std::string kindWord(const std::string& kind, const std::string& previous) {
-    if (kind == "elkprizhat")
+    if (kind == layer::kSocket)
         return "Priz";
     if (kind.compare(0, 8, "elkmotor") == 0)
         return "Motor";
-    if (kind == "elkisikhat")
+    if (kind == layer::kLighting)
         return "Lamba";
     if (kind == "kolon")
         return "kolon";

@@ -1,6 +1,7 @@
 // A generated table's texts and lines, and drawing them (see table_plot.h).
 #include "schedule/table_plot.h"
 
+#include "model/layer_names.h"
 #include "model/layers.h"
 
 namespace dvp {
@@ -58,9 +59,9 @@ void TablePlot::append(const TablePlot& other) {
 
 void drawTablePlot(Cad& cad, const TableOrigin& origin, const TablePlot& plot) {
     useElectricalTextStyle(cad);
-    LayerId body = cad.cadLayerId("elkDuvar");
+    LayerId body = cad.cadLayerId(layer::kWalls);
     if (!body)
-        body = cad.cadAddLayer("elkDuvar", 7, kContinuous, 20);
+        body = cad.cadAddLayer(layer::kWalls, 7, kContinuous, 20);
     LayerId header = cad.cadLayerId("0");
     bool onHeader = false;
     cad.cadSetCurrentLayer(body);
@@ -73,7 +74,7 @@ void drawTablePlot(Cad& cad, const TableOrigin& origin, const TablePlot& plot) {
                                                     double(origin.y) + i.block.y, 1, i.block.angle);
             if (!e)
                 continue;
-            if (const LayerId symbols = cad.cadLayerId("elksembol"))
+            if (const LayerId symbols = cad.cadLayerId(layer::kSymbols))
                 cad.cadSetEntityLayer(e, symbols);
             if (i.block.xScale != 1 || i.block.yScale != 1)
                 cad.drawing().modify(e, [&](Entity& x) {

@@ -5,6 +5,7 @@
 
 #include "engine/undo.h"
 #include "model/geometry_helpers.h"
+#include "model/layer_names.h"
 #include "model/numbers.h"
 #include "topology/trace_view.h"
 
@@ -36,14 +37,14 @@ int linyeleriolustur(Cad& cad, EntityId board, const ProgramState& state) {
         if (i > 1)
             k = polarPoint(th + kPi, 5, k);
         const Point e = polarPoint(th + kPi / 2, kStubLength, k);
-        cad.cadSetCurrentLayerByName("elkprizhat");
+        cad.cadSetCurrentLayerByName(layer::kSocket);
         cad.cadClearVertices();
         cad.cadAddVertex(e.x, e.y);
         cad.cadAddVertex(k.x, k.y);
         cad.cadAddPolyline();
         cad.cadClearVertices();
         const Point f = polarPoint(th + kPi / 2, kFeedBeyond, e);
-        cad.cadSetCurrentLayerByName("elksembol");
+        cad.cadSetCurrentLayerByName(layer::kSymbols);
         const EntityId take = cad.cadInsertBlock(kTakeSymbol, f.x, f.y, 1, feedAngle);
         if (take) {
             applyLayerStyle(cad, take);
@@ -51,14 +52,14 @@ int linyeleriolustur(Cad& cad, EntityId board, const ProgramState& state) {
                 cad.cadSetAttribValue(attr, "L:" + label + "-" + std::to_string(i));
         }
     }
-    cad.cadSetCurrentLayerByName("elkprizhat");
+    cad.cadSetCurrentLayerByName(layer::kSocket);
     cad.cadRedraw();
     return n;
 }
 
 int boardEntriesCommand(Cad& cad, Interaction& ui, const ProgramState& state) {
     Transaction tr(cad.drawing(), "Linyeleri Oluştur");
-    cad.cadSetCurrentLayerByName("elkprizhat");
+    cad.cadSetCurrentLayerByName(layer::kSocket);
     const TraceView view(cad.drawing(), TraceScope::WholeDrawing);
     const EntityId first = cad.cadSelectedEntity(0);
     int drawn = 0;

@@ -2,11 +2,12 @@
 #include "topology/label_index.h"
 
 #include "model/element_kind.h"
+#include "model/layer_names.h"
 
 namespace dvp {
 
 namespace {
-constexpr std::string_view kSymbolLayer = "elksembol";
+constexpr std::string_view kSymbolLayer = layer::kSymbols;
 }
 
 LabelIndex::LabelIndex(Drawing& drawing) : m_d(drawing) {

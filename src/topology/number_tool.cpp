@@ -2,6 +2,7 @@
 #include "topology/number_tool.h"
 
 #include "engine/undo.h"
+#include "model/layer_names.h"
 #include "model/layers.h"
 
 namespace dvp {
@@ -19,7 +20,7 @@ CircuitNumberTool::CircuitNumberTool(Cad& cad, Interaction& ui, CircuitEntryCoun
 void CircuitNumberTool::press() {
     m_cad.cadSetParam("grips", 0);
     m_cad.cadSetObjectSnapOn(false);
-    m_cad.cadSetCurrentLayerByName("elkmetin");
+    m_cad.cadSetCurrentLayerByName(layer::kTexts);
     useElectricalTextStyle(m_cad);
     m_cad.cadUnselectAll();
     m_line = {};

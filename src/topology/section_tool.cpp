@@ -5,6 +5,7 @@
 #include "engine/undo.h"
 #include "model/cp1254.h"
 #include "model/geometry_helpers.h"
+#include "model/layer_names.h"
 #include "model/layers.h"
 #include "model/numbers.h"
 #include "topology/line_queries.h"
@@ -21,19 +22,19 @@ constexpr double kTextOffset = 10;            // the text stands this far off in
 std::optional<SectionChoice> sectionFor(const std::string& layer, const std::string& lightingText,
                                         const std::string& sectionLabel) {
     auto is = [&](std::string_view name) { return equalsIgnoreCase(layer, name); };
-    if (is("elkprizhat") || startsWithIgnoreCase(layer, "elkkolonhat") || is("elkupshat"))
+    if (is(layer::kSocket) || startsWithIgnoreCase(layer, layer::kRiserPrefix) || is(layer::kUps))
         return SectionChoice{"3x Kesit", sectionLabel.empty() ? "3x2.5" : sectionLabel};
-    if (is("elkisikhat")) {
+    if (is(layer::kLighting)) {
         const char first = lightingText.empty() ? '\0' : lightingText.front();
         return SectionChoice{std::string(1, first) + "x Kesit", lightingText};
     }
-    if (is("elktelefonhat"))
+    if (is(layer::kTelephone))
         return SectionChoice{"1x Kesit", "4x1"};
-    if (is("elktelevizhat"))
+    if (is(layer::kTelevision))
         return SectionChoice{"1x Kesit", "koaksiyel"};
-    if (is("elkzilhat") || is("elkyangin") || is("elkhoperlor"))
+    if (is(layer::kBell) || is(layer::kFireAlarm) || is(layer::kLoudspeaker))
         return SectionChoice{"2x Kesit", "2x0.75"};
-    if (is("elkdata"))
+    if (is(layer::kData))
         return SectionChoice{"1x Kesit", "8x1"};
     return std::nullopt;
 }
@@ -45,7 +46,7 @@ void SectionTool::press() {
     m_cad.cadSetParam("grips", 0);
     m_cad.cadSetPrompt("");
     m_cad.cadSetObjectSnapOn(false);
-    m_cad.cadSetCurrentLayerByName("elkmetin");
+    m_cad.cadSetCurrentLayerByName(layer::kTexts);
     useElectricalTextStyle(m_cad);
     m_cad.cadRunCommand(kLineCommand);
 }
@@ -72,7 +73,7 @@ EntityId SectionTool::place(EntityId line, Point cursor) {
     const Point n{roundHalfEven(near->first.x, 2), roundHalfEven(near->first.y, 2)};
     const double angle = roundHalfEven(vuGetAngle(cursor, n), 2);
     const std::string layer = view.layerName(line);
-    if (equalsIgnoreCase(layer, "elkisikhat") && !m_state.lightingSectionText.empty() &&
+    if (equalsIgnoreCase(layer, layer::kLighting) && !m_state.lightingSectionText.empty() &&
         m_state.lightingSectionText.front() > '4') {
         m_ui.message(kLightingSectionTooMany);
         return {};
@@ -83,7 +84,7 @@ EntityId SectionTool::place(EntityId line, Point cursor) {
         return {};
     Transaction tr(m_cad.drawing(), "Kesit");
     const LayerId previous = m_cad.drawing().currentLayer();
-    m_cad.cadSetCurrentLayerByName("elksembol");
+    m_cad.cadSetCurrentLayerByName(layer::kSymbols);
     const EntityId ref = m_cad.cadInsertBlock(choice->block, n.x, n.y, 1, angle);
     m_cad.cadSetCurrentLayer(previous);
     if (!ref)

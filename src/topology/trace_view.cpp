@@ -5,6 +5,7 @@
 
 #include "engine/selection.h"
 #include "engine/text_case.h"
+#include "model/layer_names.h"
 #include "model/layer_table.h"
 
 namespace dvp {
@@ -49,8 +50,8 @@ std::vector<Point> probeSquare(Point c, double h) {
 }
 
 bool isCircuitLayer(std::string_view layer, NameMatch match) {
-    return sameName(layer, "elkisikhat", match) || sameName(layer, "elkprizhat", match) ||
-           startsWithName(layer, "elkkolonhat", match);
+    return sameName(layer, layer::kLighting, match) || sameName(layer, layer::kSocket, match) ||
+           startsWithName(layer, layer::kRiserPrefix, match);
 }
 
 TraceView::TraceView(const Drawing& drawing, TraceScope scope) : m_d(drawing), m_scope(scope) {}
@@ -65,7 +66,7 @@ bool TraceView::shows(const Entity& e) const {
         return !l || (!l->hidden && !l->frozen);
     if (!l || l->locked || !copiedKind(e.kind()))
         return false;
-    return l->name == "elkmetin" || isInstallationLayer(l->name, NameMatch::Exact);
+    return l->name == layer::kTexts || isInstallationLayer(l->name, NameMatch::Exact);
 }
 
 const Entity* TraceView::entity(EntityId id) const {
@@ -82,7 +83,7 @@ bool TraceView::isLine(const Entity& e) const {
     if (!l)
         return false;
     return isInstallationLayer(l->name, nameMatch()) &&
-           !sameName(l->name, "elksembol", nameMatch());
+           !sameName(l->name, layer::kSymbols, nameMatch());
 }
 
 bool TraceView::isLine(EntityId id) const {

@@ -1,6 +1,7 @@
 // The form `frmToprak` and its earthing page (see frm_toprak.h).
 #include "calc/forms/frm_toprak.h"
 
+#include "model/layer_names.h"
 #include "model/layers.h"
 #include "model/numbers.h"
 
@@ -145,7 +146,7 @@ bool FrmToprak::cizimeGonder() {
     Cad& cad = *m_cad;
     UndoHistory& history = cad.drawing().history();
     history.begin("Topraklama Hesabı");
-    cad.cadSetCurrentLayerByName("elkmetin");
+    cad.cadSetCurrentLayerByName(layer::kTexts);
     useElectricalTextStyle(cad);
     drawEarthingSheet(cad, m_origin, s);
     history.commit();
