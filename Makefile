@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build test run bench data clean
+.PHONY: all deps configure build test run bench data clean format format-check
 
 all: build
 
@@ -30,6 +30,13 @@ data: configure
 
 bench: build
 	@for b in $(BUILD_DIR)/bin/bench_*; do echo "== $$b"; $$b; done
+
+# The C++ layout of .clang-format, with the pinned clang-format (CI checks it).
+format: deps
+	@bash scripts/format
+
+format-check: deps
+	@bash scripts/format --check
 
 clean:
 	@rm -rf $(BUILD_DIR)
