@@ -41,6 +41,10 @@ int loadDrawing(Cad& cad, DrawingFiles& files, const std::string& path) {
         std::cerr << path << " bir klasör, çizim dosyası değil.\n";
         return kExitUsage;
     }
+    if (!fs::is_regular_file(path, ec)) {
+        std::cerr << path << " bir dosya değil (aygıt, boru ya da soket); çizim olarak okunamaz.\n";
+        return kExitUsage;
+    }
     if (endsWithIgnoreCase(path, ".dvp")) {
         // The way the program opens its drawings: only a program file, read in place.
         std::string error;

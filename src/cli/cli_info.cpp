@@ -113,6 +113,8 @@ void printText(const Cad& cad, const DrawingFiles& files, const std::string& pat
     o << "Yükleme raporu:\n";
     for (const auto& [what, n] : r.skipped)
         o << "  atlanan: " << what << " " << n << "\n";
+    for (const auto& [what, n] : r.repaired)
+        o << "  onarılan: " << what << " " << n << "\n";
     if (r.duplicateHandles)
         o << "  yinelenen tutamaç: " << r.duplicateHandles << " (yenileri verildi)\n";
     for (const std::string& b : r.missingBlocks)
@@ -192,6 +194,12 @@ void printJson(const Cad& cad, const DrawingFiles& files, const std::string& pat
     o << "},\n\"report\":{\"skipped\":{";
     first = true;
     for (const auto& [what, n] : r.skipped) {
+        o << (first ? "" : ",") << jsonString(what) << ":" << n;
+        first = false;
+    }
+    o << "},\"repaired\":{";
+    first = true;
+    for (const auto& [what, n] : r.repaired) {
         o << (first ? "" : ",") << jsonString(what) << ":" << n;
         first = false;
     }

@@ -84,7 +84,9 @@ void Drawing::clear() {
     m_linetypes.clear();
     m_styles.clear();
     m_blocks.clear();
+    m_blockIndex = {};
     m_blockExtents.clear();
+    m_blockSizes.clear();
     m_tableHandles.clear();
     m_liveCount = 0;
     m_nextHandle = 1;
@@ -120,7 +122,10 @@ void Drawing::takeContents(Drawing& o) {
     std::swap(m_linetypes, o.m_linetypes);
     std::swap(m_styles, o.m_styles);
     std::swap(m_blocks, o.m_blocks);
+    m_blockIndex = {};
+    o.m_blockIndex = {};
     std::swap(m_blockExtents, o.m_blockExtents);
+    std::swap(m_blockSizes, o.m_blockSizes);
     std::swap(m_liveCount, o.m_liveCount);
     std::swap(m_nextHandle, o.m_nextHandle);
     std::swap(m_tableHandles, o.m_tableHandles);
@@ -508,6 +513,10 @@ BlockId Drawing::addBlock(Block b) {
                 m_blockEntityOf[a.handle.value] = h;
             }
     }
+    if (m_blockIndex.valid) {
+        m_blockIndex.byHandle.emplace(h, m_blocks.size());
+        m_blockIndex.byName.emplace(foldName(b.name), m_blocks.size());
+    }
     m_blocks.push_back(std::move(b));
     touchBlockExtents(BlockId(h));
     m_modified = true;
@@ -515,9 +524,38 @@ BlockId Drawing::addBlock(Block b) {
     return BlockId(h);
 }
 
-BlockId Drawing::blockByName(std::string_view name) const { return findByName(m_blocks, name); }
+void Drawing::ensureBlockIndex() const {
+    if (m_blockIndex.valid)
+        return;
+    m_blockIndex.byHandle.clear();
+    m_blockIndex.byName.clear();
+    m_blockIndex.byHandle.reserve(m_blocks.size());
+    m_blockIndex.byName.reserve(m_blocks.size());
+    for (size_t i = 0; i < m_blocks.size(); ++i) {
+        m_blockIndex.byHandle.emplace(m_blocks[i].handle.value, i);
+        m_blockIndex.byName.emplace(foldName(m_blocks[i].name), i);
+    }
+    m_blockIndex.valid = true;
+}
 
-const Block* Drawing::block(BlockId id) const { return findByHandle(m_blocks, id); }
+BlockId Drawing::blockByName(std::string_view name) const {
+    // The first block whose name is `name`, or equal to it without regard to case and
+    // surrounding blanks (as the other tables are searched).
+    ensureBlockIndex();
+    size_t best = m_blocks.size();
+    if (auto it = m_blockIndex.byName.find(foldName(trimBlanks(name))); it != m_blockIndex.byName.end())
+        best = it->second;
+    if (auto it = m_blockIndex.byName.find(foldName(name)); it != m_blockIndex.byName.end() &&
+                                                           m_blocks[it->second].name == name)
+        best = std::min(best, it->second);
+    return best < m_blocks.size() ? m_blocks[best].handle : BlockId();
+}
+
+const Block* Drawing::block(BlockId id) const {
+    ensureBlockIndex();
+    const auto it = m_blockIndex.byHandle.find(id.value);
+    return it == m_blockIndex.byHandle.end() ? nullptr : &m_blocks[it->second];
+}
 
 bool Drawing::modifyBlock(BlockId id, const std::function<void(Block&)>& edit) {
     if (!findByHandle(m_blocks, id))
@@ -529,6 +567,7 @@ bool Drawing::modifyBlock(BlockId id, const std::function<void(Block&)>& edit) {
         m_blockEntityOf.erase(e.handle.value);
     edit(*b);
     b->handle = id;
+    m_blockIndex.valid = false;  // the edit may have renamed it
     for (Entity& e : b->entities) {
         if (!e.handle || handleInUse(e.handle.value))
             e.handle = EntityId(takeHandle(0));
@@ -571,6 +610,7 @@ bool Drawing::purgeBlock(BlockId id) {
     for (const Entity& e : m_blocks[pos].entities)
         m_blockEntityOf.erase(e.handle.value);
     m_blocks.erase(m_blocks.begin() + static_cast<long>(pos));
+    m_blockIndex.valid = false;
     m_tableHandles.erase(id.value);
     touchBlockExtents(id);
     m_modified = true;
@@ -582,6 +622,7 @@ void Drawing::touchBlockExtents(BlockId) {
     // A definition may be nested in others, so every cached extent may change; references
     // in the index are refreshed on the next query.
     m_blockExtents.clear();
+    m_blockSizes.clear();
     if (!m_blocks.empty() && m_liveCount > 0)
         m_indexDirty = true;
 }
@@ -617,6 +658,28 @@ Box Drawing::blockExtents(BlockId id) const {
     }
     m_blockExtents[id.value] = box;
     return box;
+}
+
+uint64_t Drawing::blockSize(BlockId id) const {
+    auto it = m_blockSizes.find(id.value);
+    if (it != m_blockSizes.end())
+        return it->second;
+    // In progress counts as empty, so that a self-containing block terminates. Nesting is
+    // bounded by the readers; each block is counted once, so this is linear in the blocks.
+    m_blockSizes[id.value] = 0;
+    uint64_t size = 0;
+    if (const Block* b = block(id))
+        for (const Entity& e : b->entities) {
+            size += 1;
+            if (const auto* ins = e.tryAs<InsertGeom>())
+                size += blockSize(ins->block);
+            if (size >= kBlockSizeLimit) {
+                size = kBlockSizeLimit;
+                break;
+            }
+        }
+    m_blockSizes[id.value] = size;
+    return size;
 }
 
 // ---- Settings -----------------------------------------------------------------------------
@@ -918,6 +981,7 @@ void Drawing::restore(const UndoChange& c, bool after) {
             for (const Entity& e : m_blocks[pos].entities)
                 m_blockEntityOf.erase(e.handle.value);
         restoreRow<Block, BlockId>(m_blocks, c.key, c.position, st);
+        m_blockIndex.valid = false;
         if (const Block* b = std::get_if<Block>(&st)) {
             m_tableHandles[c.key] = true;
             for (const Entity& e : b->entities)

@@ -109,6 +109,12 @@ public:
     const std::vector<Block>& blocks() const { return m_blocks; }
     // Extents of a block definition relative to its base point (cached).
     Box blockExtents(BlockId id) const;
+    // How many entities a reference of the block shows with every nested reference
+    // expanded: one for each entity, and for a nested reference one plus its block's size.
+    // Saturates at kBlockSizeLimit (ten levels of ten references each would be a billion).
+    // Cached like the extents.
+    uint64_t blockSize(BlockId id) const;
+    static constexpr uint64_t kBlockSizeLimit = uint64_t{1} << 40;
 
     // ---- Settings ----------------------------------------------------------------------
     LayerId currentLayer() const { return m_currentLayer; }
@@ -192,7 +198,17 @@ private:
     std::vector<Linetype> m_linetypes;
     std::vector<TextStyle> m_styles;
     std::vector<Block> m_blocks;
+    // Where each block is in `m_blocks`, by handle and by folded name (the first of a
+    // name): lookups stay constant-time in drawings with many thousands of definitions.
+    // Built on first use, extended by additions, dropped by every other change.
+    struct BlockIndex {
+        std::unordered_map<uint32_t, size_t> byHandle;
+        std::unordered_map<std::string, size_t> byName;
+        bool valid = false;
+    };
+    mutable BlockIndex m_blockIndex;
     mutable std::unordered_map<uint32_t, Box> m_blockExtents;
+    mutable std::unordered_map<uint32_t, uint64_t> m_blockSizes;
     size_t m_liveCount = 0;
     uint32_t m_nextHandle = 1;
     std::unordered_map<uint32_t, bool> m_tableHandles;
@@ -208,6 +224,7 @@ private:
     int m_nextObserver = 1;
 
     void ensureIndex() const;
+    void ensureBlockIndex() const;
 };
 
 }  // namespace dvp

@@ -265,6 +265,15 @@ std::vector<Point> splinePoints(const SplineGeom& s, int samplesPerSpan) {
     return out;
 }
 
+std::vector<double> clampedUniformKnots(size_t controlPoints, int degree) {
+    const size_t n = controlPoints, p = static_cast<size_t>(std::max(degree, 1));
+    std::vector<double> knots(p + 1, 0.0);
+    for (size_t i = 1; i + p < n; ++i)
+        knots.push_back(static_cast<double>(i) / static_cast<double>(n - p));
+    knots.insert(knots.end(), p + 1, 1.0);
+    return knots;
+}
+
 void collectPrimitives(const Drawing& dwg, const Entity& e, Primitives& out, const Affine& xf,
                        int depth) {
     std::visit(
@@ -301,8 +310,16 @@ void collectPrimitives(const Drawing& dwg, const Entity& e, Primitives& out, con
                     return;
                 if (const Block* blk = dwg.block(g.block)) {
                     const Affine inner = Affine::forInsert(g, blk->base).then(xf);
-                    for (const Entity& child : blk->entities)
-                        collectPrimitives(dwg, child, out, inner, depth + 1);
+                    if (dwg.blockSize(blk->handle) > kBlockPrimitiveBudget) {
+                        const Box b = dwg.blockExtents(blk->handle);
+                        if (!b.empty()) {
+                            const Point c[4] = {b.min, {b.max.x, b.min.y}, b.max, {b.min.x, b.max.y}};
+                            addRing(c, 4, inner, out);
+                        }
+                    } else {
+                        for (const Entity& child : blk->entities)
+                            collectPrimitives(dwg, child, out, inner, depth + 1);
+                    }
                 }
                 for (const Attribute& a : g.attributes) {
                     if (a.hidden() || a.text.text.empty())
@@ -323,7 +340,8 @@ void collectPrimitives(const Drawing& dwg, const Entity& e, Primitives& out, con
             } else if constexpr (std::is_same_v<G, DimensionGeom>) {
                 const BlockId id = dwg.blockByName(g.blockName);
                 const Block* blk = id ? dwg.block(id) : nullptr;
-                if (blk && depth < kMaxBlockDepth && !blk->entities.empty()) {
+                if (blk && depth < kMaxBlockDepth && !blk->entities.empty() &&
+                    dwg.blockSize(blk->handle) <= kBlockPrimitiveBudget) {
                     for (const Entity& child : blk->entities)
                         collectPrimitives(dwg, child, out, xf, depth + 1);
                 } else {

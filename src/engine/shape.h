@@ -41,6 +41,16 @@ struct Primitives {
     Box bounds() const;
 };
 
+// A block reference that shows more entities than this (Drawing::blockSize) is drawn,
+// hit-tested and snapped as the frame of its extents: no building plan comes near it, and
+// a few kilobytes of nested references could otherwise ask for billions of lines.
+inline constexpr uint64_t kBlockPrimitiveBudget = 2'000'000;
+
+// The clamped uniform knot vector of a B-spline with `controlPoints` points (at least two)
+// and `degree` (at most controlPoints - 1): degree + 1 zeros, evenly spaced inner knots,
+// degree + 1 ones.
+std::vector<double> clampedUniformKnots(size_t controlPoints, int degree);
+
 // Adds the entity's primitives, carried through `xf`. `depth` bounds nested references
 // (a block that contains itself ends there instead of recursing forever).
 void collectPrimitives(const Drawing& dwg, const Entity& e, Primitives& out,

@@ -28,6 +28,7 @@ public:
     void setWriteFault(WriteFault fault) { m_fault = fault; }
 
 private:
+    bool loadContent(Drawing& d, const std::string& path, std::string& error);
     LoadReport m_report;
     DwgConverterSettings m_dwg;
     WriteFault m_fault;

@@ -3,6 +3,7 @@
 // output is read with a deadline, and it is killed when it runs over its time.
 #include "files/dwg_import.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sstream>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,6 +66,9 @@ void readSkipped(const std::string& text, LoadReport& report) {
         size_t count = 0;
         if (words >> word >> type >> count && word == "skipped" && count > 0)
             report.skip(type, count);
+        else if (line.rfind("damaged ", 0) == 0)
+            report.notes.push_back("Dosya hasarlı görünüyor: DWG okuyucusu hata bildirdi (kod " +
+                                   line.substr(8) + "); bazı nesneler eksik olabilir.");
     }
 }
 
@@ -71,7 +76,7 @@ std::string firstLine(const std::string& text) {
     std::istringstream in(text);
     std::string line;
     while (std::getline(in, line))
-        if (!line.empty() && line.rfind("skipped ", 0) != 0)
+        if (!line.empty() && line.rfind("skipped ", 0) != 0 && line.rfind("damaged ", 0) != 0)
             return line.size() > 200 ? line.substr(0, 200) : line;
     return {};
 }
@@ -123,13 +128,25 @@ bool convertDwgToDxf(const DwgConverterSettings& settings, const std::string& dw
         return false;
     }
     // Everything the child needs is prepared before fork (no allocation after it).
-    std::vector<std::string> args = {node, script, dwgPath, dxfPath};
+    // The memory limit: the reader's WebAssembly memory in 64 KiB pages, and the heap. With
+    // the trap handler off, V8 checks WebAssembly memory bounds in code instead of reserving
+    // several gigabytes of address space, so the converter also runs where the address
+    // space is limited.
+    const int memoryMb = std::max(settings.memoryLimitMb, 64);
+    std::vector<std::string> args = {node,
+                                     "--disable-wasm-trap-handler",
+                                     "--wasm-max-mem-pages=" + std::to_string(memoryMb * 16),
+                                     "--max-old-space-size=" + std::to_string(memoryMb / 2),
+                                     script,
+                                     dwgPath,
+                                     dxfPath};
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
     const long maxFd = std::min(::sysconf(_SC_OPEN_MAX), 4096L);
 
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0) {
         ::close(pipeFds[0]);
@@ -138,6 +155,10 @@ bool convertDwgToDxf(const DwgConverterSettings& settings, const std::string& dw
         return false;
     }
     if (pid == 0) {
+        // The converter ends with the program, also when the program is killed.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
         const int devnull = ::open("/dev/null", O_RDWR);
         if (devnull >= 0) {
             ::dup2(devnull, 0);
@@ -214,7 +235,13 @@ bool convertDwgToDxf(const DwgConverterSettings& settings, const std::string& dw
         return true;
     }
     const std::string why = firstLine(errText);
-    if (code == 2)
+    const bool outOfMemory = errText.find("Out of memory") != std::string::npos ||
+                             errText.find("out of memory") != std::string::npos ||
+                             errText.find("error 8192") != std::string::npos;
+    if (outOfMemory)
+        error = fileName(dwgPath) + " dönüştürülemedi: DWG dönüştürücüsüne bellek yetmedi (en çok " +
+                std::to_string(memoryMb) + " MB); dosya bozuk ya da bilgisayarın belleği kısıtlı olabilir.";
+    else if (code == 2)
         error = fileName(dwgPath) + " okunamadı: DWG dosyası çözülemedi" +
                 (why.empty() ? "" : " (" + why + ")") + ".";
     else if (code == 127)

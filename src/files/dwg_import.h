@@ -17,6 +17,10 @@ struct DwgConverterSettings {
     std::string node = "node";
     // The converter is stopped after this time (a broken file must not hang the program).
     int timeLimitSeconds = 120;
+    // ... and limited in memory: the WebAssembly memory of the DWG reader may grow to this
+    // many megabytes, the JavaScript heap to half of it. A broken file that asks for more
+    // fails instead of taking the machine's memory.
+    int memoryLimitMb = 1024;
 };
 
 // The converter script in the usual places: `<dir>/tools/dwg/dwg2dxf.mjs` and

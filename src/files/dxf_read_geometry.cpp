@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/shape.h"
+
 #include "files/dxf_reader_impl.h"
 
 namespace dvp {
@@ -548,10 +550,20 @@ bool DxfReader::buildSpline(const DxfRecord& r, const DxfCommon&, Entity& e) {
     if (!ok || s.degree < 1 || s.degree > 25 ||
         (s.controlPoints.size() < 2 && s.fitPoints.size() < 2))
         return false;
-    if (!s.knots.empty() && s.knots.size() != s.controlPoints.size() + s.degree + 1)
-        s.knots.clear();  // inconsistent: the curve is drawn through its points instead
-    if (!std::is_sorted(s.knots.begin(), s.knots.end()))
+    // Knots that do not fit the control points and degree (too many, too few, out of
+    // order) are replaced by the clamped uniform ones: the curve keeps its control points
+    // and is written back whole. Fewer points than the degree needs lower the degree.
+    const size_t n = s.controlPoints.size();
+    if (n >= 2 && (s.knots.size() != n + static_cast<size_t>(s.degree) + 1 ||
+                   !std::is_sorted(s.knots.begin(), s.knots.end()))) {
+        if (static_cast<size_t>(s.degree) >= n)
+            s.degree = static_cast<int>(n - 1);
+        s.knots = clampedUniformKnots(n, s.degree);
+        m_report.repair("Düğüm dizisi düzeltilen eğri (SPLINE)");
+    } else if (n < 2) {
         s.knots.clear();
+        s.controlPoints.clear();
+    }
     if (!s.weights.empty() && s.weights.size() != s.controlPoints.size())
         s.weights.clear();
     e.geom = std::move(s);

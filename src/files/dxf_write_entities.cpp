@@ -302,17 +302,29 @@ void DxfWriter::entity(const Entity& e, uint32_t owner) {
             } else if constexpr (std::is_same_v<G, SplineGeom>) {
                 const bool rational = g.weights.size() == g.controlPoints.size() &&
                                       !g.weights.empty();
-                const bool knots = g.knots.size() == g.controlPoints.size() + g.degree + 1;
+                // Control points are never written without knots that fit them (a reader
+                // would drop the curve): a spline whose knots do not fit gets the clamped
+                // uniform ones, with the degree its points allow.
+                const size_t n = g.controlPoints.size();
+                int degree = g.degree;
+                std::vector<double> fixedKnots;
+                const std::vector<double>* knotVector = &g.knots;
+                if (n >= 2 && (degree < 1 || g.knots.size() != n + static_cast<size_t>(degree) + 1)) {
+                    degree = std::clamp(degree, 1, static_cast<int>(n - 1));
+                    fixedKnots = clampedUniformKnots(n, degree);
+                    knotVector = &fixedKnots;
+                }
+                const bool knots = n >= 2;
                 common("SPLINE", e, owner);
                 m_o.str(100, "AcDbSpline");
                 m_o.point(210, {0, 0}, 1);
                 m_o.integer(70, (g.flags & ~4) | (rational ? 4 : 0));
-                m_o.integer(71, g.degree);
-                m_o.integer(72, knots ? static_cast<int64_t>(g.knots.size()) : 0);
-                m_o.integer(73, knots ? static_cast<int64_t>(g.controlPoints.size()) : 0);
+                m_o.integer(71, degree);
+                m_o.integer(72, knots ? static_cast<int64_t>(knotVector->size()) : 0);
+                m_o.integer(73, knots ? static_cast<int64_t>(n) : 0);
                 m_o.integer(74, static_cast<int64_t>(g.fitPoints.size()));
                 if (knots) {
-                    for (double k : g.knots)
+                    for (double k : *knotVector)
                         m_o.real(40, k);
                     if (rational)
                         for (double w : g.weights)

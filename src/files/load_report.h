@@ -23,9 +23,12 @@ struct LoadReport {
     // Referenced blocks without a definition: an empty definition of that name was made so
     // that the references are kept.
     std::vector<std::string> missingBlocks;
+    // Content read with a repair (Turkish description → count); it is written back repaired.
+    std::map<std::string, size_t> repaired;
     std::vector<std::string> notes;
 
     void skip(std::string_view what, size_t count = 1) { skipped[std::string(what)] += count; }
+    void repair(std::string_view what, size_t count = 1) { repaired[std::string(what)] += count; }
     void clear() { *this = LoadReport{}; }
 };
 

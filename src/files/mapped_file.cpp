@@ -41,7 +41,8 @@ void MappedFile::release() {
 
 bool MappedFile::open(const std::string& path, std::string& error, bool writableCopy) {
     release();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: opening a FIFO for reading would wait for a writer forever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         error = systemErrorText(errno);
         return false;
@@ -57,8 +58,15 @@ bool MappedFile::open(const std::string& path, std::string& error, bool writable
         ::close(fd);
         return false;
     }
+    // Devices, pipes and sockets are not files: /dev/zero never ends, a pipe may never
+    // send anything. Only a regular file has a size that bounds what is read.
+    if (!S_ISREG(st.st_mode)) {
+        error = "bu bir dosya değil (aygıt, boru ya da soket)";
+        ::close(fd);
+        return false;
+    }
     m_writable = writableCopy;
-    if (S_ISREG(st.st_mode) && st.st_size > 0) {
+    if (st.st_size > 0) {
         const int prot = writableCopy ? (PROT_READ | PROT_WRITE) : PROT_READ;
         void* p = ::mmap(nullptr, static_cast<size_t>(st.st_size), prot, MAP_PRIVATE, fd, 0);
         if (p != MAP_FAILED) {
@@ -70,9 +78,17 @@ bool MappedFile::open(const std::string& path, std::string& error, bool writable
             return true;
         }
     }
-    // Not mappable (or empty): read it.
+    // Not mappable (or empty, as the files of /proc say they are): read it, never more
+    // than a bound, for what says it is empty may be endless.
+    constexpr size_t kUnmappedLimit = size_t{64} << 20;
     char chunk[65536];
     for (;;) {
+        if (m_buffer.size() > kUnmappedLimit) {
+            error = "dosya okunurken büyümeye devam ediyor";
+            ::close(fd);
+            m_buffer.clear();
+            return false;
+        }
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n < 0) {
             if (errno == EINTR)

@@ -1,5 +1,6 @@
 // Read-only view of a whole file, memory-mapped so that large drawings are read without a
-// copy. Files that cannot be mapped (pipes, special files) are read into memory instead.
+// copy. Only regular files are opened: devices, pipes and sockets are refused (they may never
+// end or never answer). A file that cannot be mapped is read into memory instead.
 #pragma once
 
 #include <cstddef>
@@ -17,7 +18,8 @@ public:
     MappedFile(MappedFile&& other) noexcept;
     MappedFile& operator=(MappedFile&& other) noexcept;
 
-    // Opens `path`. False with the system's reason in `error` when it cannot be read.
+    // Opens `path`. False with the reason in Turkish in `error` when it cannot be read or is
+    // not a regular file.
     // `writableCopy` maps the pages private and writable: changes stay in this process
     // (used to restore the leading block of a program file without touching the file).
     bool open(const std::string& path, std::string& error, bool writableCopy = false);

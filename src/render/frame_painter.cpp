@@ -325,14 +325,19 @@ void FramePainter::paintEntity(const Entity& e, const Placement& pl) {
 void FramePainter::paintInsert(const Entity& e, const InsertGeom& ins, const ResolvedStyle& st,
                                const Placement& pl) {
     const Block* blk = blockOf(ins.block);
-    if (blk && pl.depth < kMaxBlockDepth &&
-        std::find(m_blockStack.begin(), m_blockStack.end(), blk->handle.value) ==
-            m_blockStack.end()) {
+    if (blk && std::find(m_blockStack.begin(), m_blockStack.end(), blk->handle.value) ==
+                   m_blockStack.end()) {
         Placement inner;
         inner.toDevice = Affine::forInsert(ins, blk->base).then(pl.toDevice);
         inner.depth = pl.depth + 1;
         inner.reference = &st;
-        paintBlockEntities(*blk, inner);
+        // A frame paints at most the budget's worth of block contents: a reference that
+        // would pass it, or nests deeper than any drawing does, shows its extents frame.
+        // What a model-space reference shows is counted once, with everything inside it.
+        if (pl.depth >= kMaxBlockDepth || !takeBlockBudget(*blk, pl))
+            paintBlockFrame(*blk, st, inner);
+        else
+            paintBlockEntities(*blk, inner);
     }
     // Attributes lie in the reference's own space (already placed), not the block's.
     Placement attrPl = pl;
@@ -349,6 +354,30 @@ void FramePainter::paintInsert(const Entity& e, const InsertGeom& ins, const Res
         }
         paintText(a.text, ast, attrPl);
     }
+}
+
+bool FramePainter::takeBlockBudget(const Block& blk, const Placement& pl) {
+    if (pl.depth > 0)
+        return true;  // counted with the model-space entity it belongs to
+    const uint64_t size = m_dwg.blockSize(blk.handle);
+    if (size > m_blockBudgetLeft)
+        return false;
+    m_blockBudgetLeft -= size;
+    return true;
+}
+
+void FramePainter::paintBlockFrame(const Block& blk, const ResolvedStyle& st,
+                                   const Placement& inner) {
+    ++m_stats.framedBlocks;
+    const Box b = m_dwg.blockExtents(blk.handle);
+    if (b.empty())
+        return;
+    std::vector<QPointF> corners;
+    for (const Point c : {b.min, Point{b.max.x, b.min.y}, b.max, Point{b.min.x, b.max.y}}) {
+        const Point d = inner.toDevice.apply(c);
+        corners.emplace_back(d.x, d.y);
+    }
+    stroke(corners, true, penFor(st, inner));
 }
 
 void FramePainter::paintBlockEntities(const Block& blk, const Placement& inner) {

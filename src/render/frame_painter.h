@@ -81,6 +81,10 @@ private:
     void paintInsert(const Entity& e, const InsertGeom& ins, const ResolvedStyle& st,
                      const Placement& pl);
     void paintBlockEntities(const Block& blk, const Placement& inner);
+    void paintBlockFrame(const Block& blk, const ResolvedStyle& st, const Placement& inner);
+    // Whether the frame's budget of block contents still allows painting `blk` at `pl`;
+    // takes its size from the budget when it does.
+    bool takeBlockBudget(const Block& blk, const Placement& pl);
     void paintDot(QPointF p, const QColor& colour);
 
     // ---- geometry (paint_geometry.cpp)
@@ -140,6 +144,7 @@ private:
     mutable std::unordered_map<std::string, const Block*> m_blocksByName;
     std::unordered_map<uint32_t, const TextStyle*> m_styles;
     std::vector<uint32_t> m_blockStack; // blocks being painted, to stop self-reference
+    uint64_t m_blockBudgetLeft = kBlockPrimitiveBudget; // block contents this frame may paint
     std::vector<uint64_t> m_dotBits;    // device pixels already holding a dot
     std::vector<QPointF> m_points;      // device points of the entity being painted
     int m_dotWidth = 0;

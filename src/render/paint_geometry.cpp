@@ -349,7 +349,8 @@ void FramePainter::paintDimension(const DimensionGeom& g, const ResolvedStyle& s
     const Block* blk = g.blockName.empty() ? nullptr : blockNamed(g.blockName);
     if (blk && !blk->entities.empty() && pl.depth < 16 &&
         std::find(m_blockStack.begin(), m_blockStack.end(), blk->handle.value) ==
-            m_blockStack.end()) {
+            m_blockStack.end() &&
+        takeBlockBudget(*blk, pl)) {
         // The dimension's picture block is in the dimension's own coordinates.
         Placement inner = pl;
         inner.depth = pl.depth + 1;

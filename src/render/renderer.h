@@ -49,6 +49,7 @@ struct RenderStats {
     size_t textLines = 0; // texts painted as a line (too small to read)
     size_t hidden = 0;    // on a hidden or frozen layer
     size_t grips = 0;     // grip squares painted
+    size_t framedBlocks = 0; // block references shown as their extents frame (too large or deep)
     Box queryBox;         // the drawing area asked of the R-tree
 };
 

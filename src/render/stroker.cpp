@@ -1,5 +1,6 @@
 // Clipping, dashing and batching of device-space strokes.
 #include "render/stroker.h"
+#include "render/scanline_fill.h"
 
 #include <QImage>
 #include <QPaintDevice>
@@ -495,21 +496,32 @@ void Stroker::strokeDashed(const QPointF* pts, size_t n, bool closed) {
 
 void Stroker::fill(const std::vector<std::vector<QPointF>>& rings, const QColor& colour) {
     flush();
-    QPainterPath path;
-    path.setFillRule(Qt::OddEvenFill);
-    bool any = false;
+    std::vector<std::vector<QPointF>> clipped;
+    size_t vertices = 0;
     for (const auto& ring : rings) {
         if (ring.size() < 3)
             continue;
-        std::vector<QPointF> clipped = clipRing(ring, m_clip);
-        if (clipped.size() < 3)
+        std::vector<QPointF> c = clipRing(ring, m_clip);
+        if (c.size() < 3)
             continue;
-        path.addPolygon(QPolygonF(QList<QPointF>(clipped.begin(), clipped.end())));
-        path.closeSubpath();
-        any = true;
+        vertices += c.size();
+        clipped.push_back(std::move(c));
     }
-    if (!any)
+    if (clipped.empty())
         return;
+    // QPainter's rasterisers take far more than linear time on paths of tens of thousands
+    // of edges; on raster devices those are filled scanline by scanline instead.
+    constexpr size_t kMaxPathFillVertices = 4096;
+    if (m_pixelWidths && vertices > kMaxPathFillVertices) {
+        scanlineFill(m_p, clipped, colour, m_clip);
+        return;
+    }
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    for (const auto& c : clipped) {
+        path.addPolygon(QPolygonF(QList<QPointF>(c.begin(), c.end())));
+        path.closeSubpath();
+    }
     m_p.fillPath(path, colour);
 }
 

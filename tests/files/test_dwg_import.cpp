@@ -94,5 +94,39 @@ TEST_F(DwgImport, FailuresSayWhatIsWrong) {
     }
 }
 
+TEST_F(DwgImport, DamagedDwgsSaySoInsteadOfOpeningEmpty) {
+    ASSERT_FALSE(files.dwgConverter().script.empty());
+    // A DWG cut short that decodes into nothing used to open as an empty drawing.
+    EXPECT_FALSE(cad.cadLoadFile(DEVREPLAN_TEST_DATA_DIR "/hostile/truncated_2007.dwg"));
+    EXPECT_EQ(cad.lastError(), "truncated_2007.dwg okunamadı: DWG dosyası çözülemedi (dwg2dxf: no "
+                               "object could be read (the file is truncated or damaged)).");
+    EXPECT_TRUE(tmpEmpty());
+
+    // Eight bits flipped: the drawing opens with what could be read, and the report says
+    // that the file is damaged.
+    std::string bytes = test::readFile(DEVREPLAN_TEST_DATA_DIR "/fixtures/sample_2000.dwg");
+    for (const auto& [offset, bit] : {std::pair{12623, 6}, {1326, 4}, {16753, 7}, {13268, 4},
+                                      {15617, 5}, {19116, 3}, {16537, 2}, {9235, 2}})
+        bytes[static_cast<size_t>(offset)] ^= static_cast<char>(1 << bit);
+    test::writeFile(dir.file("hasarli.dwg"), bytes);
+    ASSERT_TRUE(cad.cadLoadFile(dir.file("hasarli.dwg"))) << cad.lastError();
+    EXPECT_THAT(files.lastReport().notes,
+                ::testing::Contains("Dosya hasarlı görünüyor: DWG okuyucusu hata bildirdi (kod 1); "
+                                    "bazı nesneler eksik olabilir."));
+    EXPECT_TRUE(tmpEmpty());
+}
+
+TEST_F(DwgImport, AConverterThatWantsTooMuchMemoryIsStopped) {
+    // 47 KB of an R11 drawing drove the reader to 2.2 GB. Within the memory limit the
+    // converter gives up and the import fails with a message.
+    const std::string r11 = DEVREPLAN_FIXTURES_DIR "/dwg-corpus/r11_ACEB10.dwg";
+    if (!fs::exists(r11))
+        GTEST_SKIP() << "the shared DWG corpus is not here";
+    test::writeFile(dir.file("r11_kesik.dwg"), test::readFile(r11).substr(0, 48128));
+    EXPECT_FALSE(cad.cadLoadFile(dir.file("r11_kesik.dwg")));
+    EXPECT_THAT(cad.lastError(), HasSubstr("r11_kesik.dwg"));
+    EXPECT_TRUE(tmpEmpty());
+}
+
 }  // namespace
 }  // namespace dvp

@@ -42,6 +42,9 @@ TEST_P(DxfCorpus, OpensOrFailsInTurkishAndRoundTripsThroughTheProgramFile) {
         return;
     }
     EXPECT_FALSE(files.lastReport().format.empty());
+    // Real drawings never meet the budget that shows a block reference as its frame.
+    EXPECT_THAT(files.lastReport().notes,
+                ::testing::Not(::testing::Contains(::testing::HasSubstr("sınır çerçeve"))));
     const std::string first = dumpDrawing(cad.drawing(), true);
 
     test::ScratchDir dir;

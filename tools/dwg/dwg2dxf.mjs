@@ -6,7 +6,8 @@
 // Exit codes: 0 success; 2 bad usage, unreadable or unsupported input (a short English
 // reason goes to stderr); 1 an internal error of this converter.
 // Entity types that are read but not converted are reported on stderr, one line per type:
-// "skipped TYPE N".
+// "skipped TYPE N". A file that decodes with signs of damage (objects may be missing) adds
+// the line "damaged CODE" with LibreDWG's error bits.
 //
 // The DWG is decoded by LibreDWG compiled to WebAssembly (@mlightcad/libredwg-web). The
 // decoding runs in a worker thread that the main thread stops after a time limit, because a
@@ -1146,6 +1147,10 @@ function parseHandle(h) {
 // Reading the DWG
 
 const CRITICAL_ERROR = 128; // LibreDWG: errors from this bit up leave the drawing unusable
+// LibreDWG's errors below that which mean that the file itself is damaged, so objects may be
+// missing: a wrong checksum, an invalid object type, handle or extended data. (Values out of
+// bounds and unhandled classes occur in sound files of the corpus too.)
+const DAMAGE_ERRORS = 1 | 8 | 16 | 32;
 
 // Reads a field of an object reference that the library's JavaScript API does not expose: the
 // table index that 2.x-R12 drawings use in place of handles (their layers, blocks). It sits
@@ -1299,6 +1304,7 @@ async function convertFile(inPath, tmpPath, report) {
   let db;
   let raw;
   let versionHdr;
+  let damage = 0;
   try {
     lib.FS.writeFile(fsName, bytes);
     const result = lib.dwg_read_file(fsName);
@@ -1308,6 +1314,11 @@ async function convertFile(inPath, tmpPath, report) {
       throw new InputError(`the DWG reader could not decode the file (error ${result.error})`);
     }
     data = result.data;
+    // A file cut short or overwritten often still decodes "successfully" into nothing.
+    if (lib.dwg_get_num_objects(data) === 0) {
+      throw new InputError('no object could be read (the file is truncated or damaged)');
+    }
+    damage = result.error & DAMAGE_ERRORS;
     versionHdr = lib.dwg_get_version_type(data)?.hdr || signature;
     raw = collectRawDetails(lib, data, versionHdr);
     db = lib.convert(data);
@@ -1324,7 +1335,7 @@ async function convertFile(inPath, tmpPath, report) {
   report({ phase: 'write' });
   const { text, skipped, counts } = writeDxf(db, raw, versionHdr);
   fs.writeFileSync(tmpPath, text, 'utf8');
-  return { skipped: [...skipped], counts, version: versionHdr };
+  return { skipped: [...skipped], counts, version: versionHdr, damage };
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1421,6 +1432,7 @@ async function main(args) {
     return;
   }
   for (const [type, n] of result.skipped) process.stderr.write(`skipped ${type} ${n}\n`);
+  if (result.damage) process.stderr.write(`damaged ${result.damage}\n`);
   process.exitCode = 0;
 }
 
