@@ -3,6 +3,7 @@
 #include <exception>
 #include <iostream>
 #include <thread>
+#include <vector>
 
 #include "cli/cli_common.h"
 #include "engine/scripted_interaction.h"
@@ -15,12 +16,26 @@
 namespace dvp::cli {
 
 int runConvert(int argc, char** argv) {
-    if (argc != 4) {
-        std::cerr << "Kullanım: devreplan-cli convert GİRDİ ÇIKTI\n"
+    // GİRDİ and ÇIKTI, with an optional "--" before them (then names may start with "-").
+    std::vector<std::string> names;
+    bool optionsEnd = false;
+    for (int i = 2; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (!optionsEnd && a == "--")
+            optionsEnd = true;
+        else
+            names.push_back(a);
+    }
+    if (names.size() != 2) {
+        std::cerr << "Kullanım: devreplan-cli convert [--] GİRDİ ÇIKTI\n"
                      "  GİRDİ: .dvp, .dxf veya .dwg; ÇIKTI: .dvp, .dxf, .pdf, .png veya .jpg\n";
         return kExitUsage;
     }
-    const std::string in = argv[2], out = argv[3];
+    const std::string in = names[0], out = names[1];
+    if (hasEmptyBaseName(out)) {
+        std::cerr << "Çıktı dosyasının adı yok: " << out << " (uzantıdan önce bir ad gerekli)\n";
+        return kExitUsage;
+    }
     enum class Kind { Program, Dxf, Dwg, Picture, Unknown };
     Kind kind = Kind::Unknown;
     if (endsWithIgnoreCase(out, ".dvp"))

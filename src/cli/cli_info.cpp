@@ -250,13 +250,16 @@ void printJson(const Cad& cad, const DrawingFiles& files, const std::string& pat
 int runInfo(int argc, char** argv) {
     std::string path;
     bool json = false, entities = false;
+    bool optionsEnd = false;  // after "--" every word is a file name
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--json")
+        if (!optionsEnd && a == "--")
+            optionsEnd = true;
+        else if (!optionsEnd && a == "--json")
             json = true;
-        else if (a == "--entities")
+        else if (!optionsEnd && a == "--entities")
             entities = true;
-        else if (!a.empty() && a[0] == '-') {
+        else if (!optionsEnd && !a.empty() && a[0] == '-') {
             std::cerr << "Bilinmeyen seçenek: " << a << "\n";
             return kExitUsage;
         } else if (path.empty())
@@ -267,7 +270,7 @@ int runInfo(int argc, char** argv) {
         }
     }
     if (path.empty()) {
-        std::cerr << "Kullanım: devreplan-cli info DOSYA [--json] [--entities]\n";
+        std::cerr << "Kullanım: devreplan-cli info [--json] [--entities] [--] DOSYA\n";
         return kExitUsage;
     }
     DrawingFiles files;

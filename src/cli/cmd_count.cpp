@@ -10,6 +10,7 @@
 #include "engine/scripted_interaction.h"
 #include "engine/text_case.h"
 #include "files/file_commands.h"
+#include "files/path_text.h"
 #include "model/element_kind.h"
 #include "schedule/count_command.h"
 
@@ -20,7 +21,8 @@ namespace {
 const char* kCountUsage =
     "Kullanım: devreplan-cli count DOSYA --board ETİKET [--yes|--no] [--save ÇIKTI] [--json]\n"
     "  ETİKET: panonun ilk özniteliği (ör. AT). Sorular --yes ile Evet, --no ile Hayır,\n"
-    "  ikisi de yoksa varsayılan cevapla yanıtlanır. ÇIKTI: .dvp veya .dxf\n";
+    "  ikisi de yoksa varsayılan cevapla yanıtlanır. ÇIKTI: .dvp veya .dxf\n"
+    "  \"-\" ile başlayan dosya adlarından önce -- yazın.\n";
 
 // Message texts on one output line each: the boxes' line breaks become plain ones.
 std::string printable(std::string text) {
@@ -107,9 +109,20 @@ int runCount(int argc, char** argv) {
     std::string file, label, save;
     std::optional<Answer> policy;
     bool labelGiven = false, json = false;
+    bool optionsEnd = false;  // after "--" every word is a file name
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--json") {
+        if (optionsEnd || a == "--") {
+            if (!optionsEnd) {
+                optionsEnd = true;
+                continue;
+            }
+            if (!file.empty()) {
+                std::cerr << kCountUsage;
+                return kExitUsage;
+            }
+            file = a;
+        } else if (a == "--json") {
             json = true;
         } else if (a == "--board" && i + 1 < argc) {
             label = argv[++i];
@@ -130,7 +143,8 @@ int runCount(int argc, char** argv) {
         }
     }
     if (file.empty() || !labelGiven ||
-        (!save.empty() && !endsWithIgnoreCase(save, ".dvp") && !endsWithIgnoreCase(save, ".dxf"))) {
+        (!save.empty() && ((!endsWithIgnoreCase(save, ".dvp") && !endsWithIgnoreCase(save, ".dxf")) ||
+                           hasEmptyBaseName(save)))) {
         std::cerr << kCountUsage;
         return kExitUsage;
     }
@@ -163,9 +177,19 @@ int runCount(int argc, char** argv) {
         for (const std::string& line : result.list)
             std::cout << line << "\n";
     }
+    // A count that stopped is not saved as if it had counted. What it changed on the
+    // user's answer (a reversed line repaired with --yes) is saved, so that the repaired
+    // drawing can be counted again; a stop that changed nothing writes nothing.
+    if (result.outcome != CountResult::Outcome::Listed) {
+        if (!save.empty() && cad.cadIsModified())
+            saveCountedDrawing(cad, save);
+        else if (!save.empty())
+            std::cerr << "Sayım tamamlanmadığı için " << save << " yazılmadı.\n";
+        return kExitMessage;
+    }
     if (!save.empty() && !saveCountedDrawing(cad, save))
         return kExitMessage;
-    return result.outcome == CountResult::Outcome::Listed ? kExitDone : kExitMessage;
+    return kExitDone;
 }
 
 }  // namespace dvp::cli

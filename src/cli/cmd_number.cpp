@@ -1,6 +1,6 @@
 // devreplan-cli number FILE --line HANDLE: the circuit number the circuit-number tool would
-// write on the line with that handle (hexadecimal, as `info --entities` shows it), or the
-// tool's message.
+// write on the line with that handle (hexadecimal, with or without the "#" that
+// `info --entities` shows), or the tool's message.
 #include <iostream>
 
 #include "cli/cli_common.h"
@@ -13,9 +13,13 @@ namespace {
 
 const char* kNumberUsage =
     "Kullanım: devreplan-cli number DOSYA --line TANITICI\n"
-    "  TANITICI: hattın onaltılık tanıtıcısı (info --entities'in gösterdiği gibi)\n";
+    "  TANITICI: hattın onaltılık tanıtıcısı, info --entities'in gösterdiği gibi\n"
+    "  (başındaki # ile ya da #'siz). \"-\" ile başlayan dosya adlarından önce -- yazın.\n";
 
-std::optional<uint32_t> parseHandle(const std::string& text) {
+// Hexadecimal, with or without the "#" that `info` prints before handles.
+std::optional<uint32_t> parseHandle(std::string_view text) {
+    if (text.starts_with('#'))
+        text.remove_prefix(1);
     if (text.empty() || text.size() > 8)
         return std::nullopt;
     uint32_t v = 0;
@@ -38,11 +42,14 @@ std::optional<uint32_t> parseHandle(const std::string& text) {
 
 int runNumber(int argc, char** argv) {
     std::string file, handleText;
+    bool optionsEnd = false;  // after "--" every word is a file name
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--line" && i + 1 < argc)
+        if (!optionsEnd && a == "--")
+            optionsEnd = true;
+        else if (!optionsEnd && a == "--line" && i + 1 < argc)
             handleText = argv[++i];
-        else if (file.empty() && !a.starts_with("--"))
+        else if (file.empty() && (optionsEnd || !a.starts_with("--")))
             file = a;
         else {
             std::cerr << kNumberUsage;

@@ -16,6 +16,12 @@ std::string withoutLastCharacters(std::string_view text, size_t count) {
     return std::string(firstCharacters(text, chars - count));
 }
 
+bool hasEmptyBaseName(std::string_view path) {
+    const auto slash = path.find_last_of('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    return name.empty() || name.find_last_of('.') == 0;
+}
+
 std::string backupFileFor(const std::string& path) {
     return withoutLastCharacters(path, 4) + ".dvb";
 }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "engine/cad.h"
@@ -80,6 +81,13 @@ TEST_F(Cli, UsageAndUnreadableInputExitWithTwo) {
     EXPECT_EQ(cli({"info"}).rc, 2);
     EXPECT_EQ(cli({"info", file("olmayan.dxf")}).rc, 2);
     EXPECT_EQ(cli({"info", dir.string()}).rc, 2);
+    // Not files: a device that never ends, a pipe that never answers.
+    ASSERT_EQ(::mkfifo(file("boru.dxf").c_str(), 0600), 0);
+    for (const std::string& special : {std::string("/dev/zero"), file("boru.dxf")}) {
+        const CliRun r = cli({"info", special}, 20);
+        EXPECT_EQ(r.rc, 2) << special;
+        EXPECT_EQ(r.err, special + " bir dosya değil (aygıt, boru ya da soket); çizim olarak okunamaz.\n");
+    }
     EXPECT_EQ(cli({"convert", file("a.dxf")}).rc, 2);
     EXPECT_EQ(cli({"convert", file("a.dxf"), file("b.xyz")}).rc, 2);
 }
@@ -185,6 +193,48 @@ TEST_F(Cli, ConvertWritesByExtension) {
         EXPECT_EQ(r.rc, 0) << picture << ": " << r.out << r.err;
         EXPECT_GT(fs::file_size(file(picture)), 100u) << picture;
     }
+}
+
+TEST_F(Cli, NamesStartingWithADashAfterDoubleDashAndNoEmptyBaseNames) {
+    std::ofstream(file("-eksi.dxf"), std::ios::binary) << sampleDxf();
+    const CliRun info = cli({"info", "--entities", "--", file("-eksi.dxf")});
+    ASSERT_EQ(info.rc, 0) << info.err;
+    EXPECT_THAT(info.out, HasSubstr("INSERT"));
+    // A relative name that starts with a dash, from the file's own folder.
+    const std::string cmd = "cd " + quote(dir.string()) + " && " +
+                            quote(DEVREPLAN_BIN_DIR "/devreplan-cli") +
+                            " convert -- -eksi.dxf -cikti.dvp > /dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_TRUE(fs::exists(file("-cikti.dvp")));
+
+    // A name that is only an extension: nothing is written, not even beside it.
+    for (const char* out : {".dvp", ".png", ".dxf"}) {
+        const CliRun r = cli({"convert", file("-eksi.dxf"), file(out)});
+        EXPECT_EQ(r.rc, 2) << out;
+        EXPECT_THAT(r.err, HasSubstr("Çıktı dosyasının adı yok")) << out;
+    }
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"-cikti.dvp", "-eksi.dxf", "err.txt", "out.txt"}));
+}
+
+TEST_F(Cli, MessagesNameTheUsersFileNeverAWorkingFile) {
+    std::ofstream(file("ornek.dxf"), std::ios::binary) << sampleDxf();
+    // The folder of the target does not exist: the save fails in its working file.
+    const CliRun missing = cli({"convert", file("ornek.dxf"), file("yok/cikti.dvp")});
+    EXPECT_EQ(missing.rc, 1);
+    EXPECT_EQ(missing.out, "MESAJ: " + file("yok/cikti.dvp") + " Dosyasına Kaydedilemedi  \n");
+    EXPECT_THAT(missing.err, ::testing::Not(HasSubstr(".devreplan-save-")));
+    // A read-only target is refused, and left as it was.
+    std::ofstream(file("kilitli.dvp")) << "önceki";
+    fs::permissions(file("kilitli.dvp"), fs::perms::owner_read | fs::perms::group_read);
+    const CliRun locked = cli({"convert", file("ornek.dxf"), file("kilitli.dvp")});
+    EXPECT_EQ(locked.rc, 1);
+    EXPECT_EQ(locked.out,
+              "MESAJ: " + file("kilitli.dvp") + " salt okunur bir dosya; üzerine kaydedilemez.\n");
+    EXPECT_EQ(slurp(file("kilitli.dvp")), "önceki");
 }
 
 // ---- The corpora --------------------------------------------------------------------------------

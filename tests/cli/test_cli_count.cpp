@@ -95,6 +95,25 @@ TEST_F(CliCount, ReversedLineRepairedWithYesThenCounted) {
     EXPECT_EQ(r.out, "1\n");
 }
 
+TEST_F(CliCount, AStoppedCountWritesNothingAndNumberTakesTheHandleAsInfoPrintsIt) {
+    // Answered No, the reversed line stays and the count stops: --save writes nothing.
+    const CliRun r = cli("count " + path("plan.dxf") + " --board AT --no --save " + path("out.dvp"));
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_FALSE(fs::exists(path("out.dvp")));
+    EXPECT_EQ(cli("count " + path("plan.dxf") + " --board AT --save " + path(".dvp")).exit, 2);
+
+    // `info --entities` prints "#331"; `number` takes that form as well as the bare one.
+    ASSERT_EQ(cli("count " + path("plan.dxf") + " --board AT --yes --save " + path("fixed.dxf")).exit, 1);
+    ASSERT_EQ(cli("count " + path("fixed.dxf") + " --board AT --save " + path("counted.dxf")).exit, 0);
+    const CliRun info = cli("info --entities " + path("counted.dxf"));
+    EXPECT_NE(info.out.find("#" + hex(boardLine) + " "), std::string::npos);
+    for (const std::string& form : {"'#" + hex(boardLine) + "'", hex(boardLine)}) {
+        const CliRun n = cli("number " + path("counted.dxf") + " --line " + form);
+        EXPECT_EQ(n.exit, 0) << form;
+        EXPECT_EQ(n.out, "1\n") << form;
+    }
+}
+
 TEST_F(CliCount, UsageAndMissingBoards) {
     EXPECT_EQ(cli("count " + path("plan.dxf")).exit, 2);
     EXPECT_EQ(cli("count " + path("plan.dxf") + " --board AT --yes --no").exit, 2);
