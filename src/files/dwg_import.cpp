@@ -135,6 +135,7 @@ bool convertDwgToDxf(const DwgConverterSettings& settings, const std::string& dw
     const int memoryMb = std::max(settings.memoryLimitMb, 64);
     std::vector<std::string> args = {node,
                                      "--disable-wasm-trap-handler",
+                                     "--v8-pool-size=1",
                                      "--wasm-max-mem-pages=" + std::to_string(memoryMb * 16),
                                      "--max-old-space-size=" + std::to_string(memoryMb / 2),
                                      script,
@@ -144,6 +145,19 @@ bool convertDwgToDxf(const DwgConverterSettings& settings, const std::string& dw
     for (std::string& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    // The converter reads in its main thread (this program stops it when its time is up)
+    // and with one malloc arena: a worker thread and per-thread arenas cost about a
+    // gigabyte of address space, which a program run under a limit does not have.
+    std::vector<std::string> env = {"DWG2DXF_IN_PROCESS=1", "MALLOC_ARENA_MAX=1"};
+    for (char** e = environ; e && *e; ++e) {
+        const std::string_view entry(*e);
+        if (!entry.starts_with("DWG2DXF_IN_PROCESS=") && !entry.starts_with("MALLOC_ARENA_MAX="))
+            env.emplace_back(entry);
+    }
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
     const long maxFd = std::min(::sysconf(_SC_OPEN_MAX), 4096L);
 
     const pid_t parent = ::getpid();
@@ -167,7 +181,7 @@ bool convertDwgToDxf(const DwgConverterSettings& settings, const std::string& dw
         ::dup2(pipeFds[1], 2);
         for (long fd = 3; fd < maxFd; ++fd)
             ::close(static_cast<int>(fd));
-        ::execv(argv[0], argv.data());
+        ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
     ::close(pipeFds[1]);

@@ -11,7 +11,9 @@
 //
 // The DWG is decoded by LibreDWG compiled to WebAssembly (@mlightcad/libredwg-web). The
 // decoding runs in a worker thread that the main thread stops after a time limit, because a
-// malformed file can send the decoder into a loop that JavaScript cannot interrupt. The DXF
+// malformed file can send the decoder into a loop that JavaScript cannot interrupt (with
+// DWG2DXF_IN_PROCESS=1 in the environment it runs in the main thread instead, for callers
+// that stop the process themselves after their own time limit). The DXF
 // is written to a temporary file next to OUT and renamed at the end, so a failed run never
 // leaves a half-written OUT.
 //
@@ -1380,44 +1382,50 @@ async function main(args) {
   const limit = Number(process.env.DWG2DXF_TIME_LIMIT_MS) > 0
     ? Number(process.env.DWG2DXF_TIME_LIMIT_MS) : DEFAULT_TIME_LIMIT_MS;
 
-  const worker = new Worker(fileURLToPath(import.meta.url), {
-    workerData: { dwg2dxf: true, inPath, tmpPath },
-    stdout: true,
-    stderr: !debug,
-  });
-  worker.stdout.resume();
-  if (!debug) worker.stderr.resume();
-  let phase = 'start';
   let result = null;
-  let workerError = null;
-  let timedOut = false;
-  const timer = setTimeout(() => {
-    timedOut = true;
-    worker.terminate();
-  }, limit);
-  worker.on('message', (m) => {
-    if (m.phase) phase = m.phase;
-    if (m.done) result = m;
-  });
-  worker.on('error', (err) => {
-    workerError = err;
-  });
-  await new Promise((resolve) => worker.on('exit', resolve));
-  clearTimeout(timer);
+  if (process.env.DWG2DXF_IN_PROCESS === '1') {
+    // The caller stops this process when its time is up, so the reader runs here: a worker
+    // thread costs close to a gigabyte of address space, which a limited caller may not have.
+    result = await runReader(inPath, tmpPath, () => {});
+  } else {
+    const worker = new Worker(fileURLToPath(import.meta.url), {
+      workerData: { dwg2dxf: true, inPath, tmpPath },
+      stdout: true,
+      stderr: !debug,
+    });
+    worker.stdout.resume();
+    if (!debug) worker.stderr.resume();
+    let phase = 'start';
+    let workerError = null;
+    let timedOut = false;
+    const timer = setTimeout(() => {
+      timedOut = true;
+      worker.terminate();
+    }, limit);
+    worker.on('message', (m) => {
+      if (m.phase) phase = m.phase;
+      if (m.done) result = m;
+    });
+    worker.on('error', (err) => {
+      workerError = err;
+    });
+    await new Promise((resolve) => worker.on('exit', resolve));
+    clearTimeout(timer);
 
-  if (timedOut) {
-    removeQuietly(tmpPath);
-    fail(2, `the DWG reader gave no result within ${limit / 1000} s`);
-    return;
-  }
-  if (!result) {
-    removeQuietly(tmpPath);
-    const reason = workerError && workerError.message ? workerError.message : 'no result';
-    // Anything that stops the reader counts against the input; a failure while writing is
-    // a fault of this converter.
-    if (phase === 'write') fail(1, `internal error: ${reason}`);
-    else fail(2, `the DWG reader failed on this file (${reason})`);
-    return;
+    if (timedOut) {
+      removeQuietly(tmpPath);
+      fail(2, `the DWG reader gave no result within ${limit / 1000} s`);
+      return;
+    }
+    if (!result) {
+      removeQuietly(tmpPath);
+      const reason = workerError && workerError.message ? workerError.message : 'no result';
+      // Anything that stops the reader counts against the input; a failure while writing is
+      // a fault of this converter.
+      if (phase === 'write') fail(1, `internal error: ${reason}`);
+      else fail(2, `the DWG reader failed on this file (${reason})`);
+      return;
+    }
   }
   if (!result.ok) {
     removeQuietly(tmpPath);
@@ -1436,17 +1444,22 @@ async function main(args) {
   process.exitCode = 0;
 }
 
+// Converts and describes the outcome: { done, ok, ... } as the worker reports it.
+async function runReader(inPath, tmpPath, report) {
+  try {
+    const r = await convertFile(inPath, tmpPath, report);
+    return { done: true, ok: true, ...r };
+  } catch (err) {
+    removeQuietly(tmpPath);
+    if (err instanceof InputError) return { done: true, ok: false, code: 2, reason: err.message };
+    return { done: true, ok: false, code: 1, reason: `internal error: ${err && err.stack ? err.stack : err}` };
+  }
+}
+
 async function workerMain() {
   const { inPath, tmpPath } = workerData;
   const report = (m) => parentPort.postMessage(m);
-  try {
-    const r = await convertFile(inPath, tmpPath, report);
-    report({ done: true, ok: true, ...r });
-  } catch (err) {
-    removeQuietly(tmpPath);
-    if (err instanceof InputError) report({ done: true, ok: false, code: 2, reason: err.message });
-    else report({ done: true, ok: false, code: 1, reason: `internal error: ${err && err.stack ? err.stack : err}` });
-  }
+  report(await runReader(inPath, tmpPath, report));
 }
 
 if (!isMainThread && workerData && workerData.dwg2dxf) {

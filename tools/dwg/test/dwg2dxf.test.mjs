@@ -353,3 +353,17 @@ test('the command line fails cleanly and never leaves a partial output', async (
     });
   }
 });
+
+test('a DWG cut short fails instead of converting to nothing, in a worker or in process', async (t) => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'dwg2dxf-cut-'));
+  t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
+  const cut = path.join(dir, 'cut.dwg');
+  fs.copyFileSync(path.join(here, '..', '..', '..', 'tests', 'files', 'data', 'hostile', 'truncated_2007.dwg'), cut);
+  const out = path.join(dir, 'out.dxf');
+  for (const env of [{}, { DWG2DXF_IN_PROCESS: '1' }]) {
+    const r = run([cut, out], env);
+    assert.equal(r.status, 2, r.stderr);
+    assert.match(r.stderr, /no object could be read/);
+    assert.equal(fs.existsSync(out), false);
+  }
+});
