@@ -214,6 +214,8 @@ private:
     // electrical layers and the block library `library` (program data folder) loaded. False
     // when the question was cancelled.
     bool freshGeneratedDrawing(const std::string& library);
+    // "Kapak": the cover template filled in the scratch drawing and pasted.
+    void coverPage();
     // After a file command: the drawing's name follows the path, the window follows the state.
     void followState();
 

@@ -100,5 +100,32 @@ TEST_F(GeneratedReplay, SaveQuestionGuardsTheDrawingBeforeTheRiserDiagram) {
     EXPECT_TRUE(test::hasText(cad(), "5.Kat"));
 }
 
+TEST_F(GeneratedReplay, CoverIsPastedAsOneUndoStepAtTheClickedCorner) {
+    touchDrawing();
+    const size_t before = cad().cadEntityCount();
+    const size_t undoSteps = cad().drawing().history().size();
+    const ReplayOutcome r = playFile("cover");
+    EXPECT_EQ(r.error, "");
+    EXPECT_TRUE(questions().empty());  // the drawing is kept: nothing to ask
+    EXPECT_GT(cad().cadEntityCount(), before + 16);
+    EXPECT_EQ(cad().drawing().history().size(), undoSteps + 1);
+    // The template's upper left corner went to the clicked point (5000, 3000): its sheet
+    // border (-10, -50)–(1050, 1430) moved by (5010, 1570).
+    const auto demand = test::textsStartingWith(cad(), "5555");
+    ASSERT_EQ(demand.size(), 1u);
+    EXPECT_EQ(demand[0].at.x, 680 + 5010);
+    EXPECT_EQ(demand[0].at.y, 38 + 1570);
+    EXPECT_TRUE(cad().drawing().history().undo());
+    EXPECT_EQ(cad().cadEntityCount(), before);
+}
+
+TEST_F(GeneratedReplay, CoverClosedWithoutTamamTouchesNothing) {
+    const size_t before = cad().cadEntityCount();
+    play(R"({"events": [{"kind": "menu", "name": "mnukapak"},
+                        {"kind": "dialog", "form": "kapak", "button": "cancel"}]})");
+    EXPECT_EQ(cad().cadEntityCount(), before);
+    EXPECT_FALSE(cad().cadIsModified());
+}
+
 }  // namespace
 }  // namespace dvp
