@@ -101,6 +101,10 @@ void MainWindow::buildLayout() {
     m_topFrame->setObjectName("arac2");
     m_topFrame->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
     m_topFrame->setFixedHeight(kTopFrameHeight);
+    // The frame's buttons never make the window wider than the screen: on a narrow screen the
+    // last ones are cut off instead of the status bar and the drawing.
+    m_topFrame->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_topFrame->setMinimumWidth(0);
     // Invisible until the first resize, as the window has always built itself.
     m_topFrame->setVisible(false);
     grid->addWidget(m_topFrame, 0, 0, 1, 2);

@@ -55,7 +55,7 @@ QToolButton* MainWindow::addFrameButton(const MenuItem& item) {
     b->setObjectName(QString::fromStdString(name));
     b->setAutoRaise(true);
     b->setIcon(toolIcon(QString::fromStdString(item.icon)));
-    b->setIconSize(QSize(22, 22));
+    b->setIconSize(QSize(20, 20));
     b->setToolTip(QString::fromStdString(item.toolTip));
     b->setCheckable(item.checkable);
     if (item.icon.empty() && !item.caption.empty()) {
@@ -140,7 +140,7 @@ void MainWindow::buildTopFrame() {
     }
     for (const auto& [name, tip] : m_topFrameTools) {
         ToolToggleButton* b = m_toggles->add(name, m_topFrame, toolIcon(name), tip);
-        b->setIconSize(QSize(22, 22));
+        b->setIconSize(QSize(20, 20));
         b->setAutoRaise(true);
         lay->addWidget(b);
     }
