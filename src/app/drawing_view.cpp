@@ -346,6 +346,7 @@ void DrawingView::paintOverlays(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing, true);
     paintGrid(p);
     paintPreview(p);
+    paintToolOutline(p);
     paintGrips(p);
     paintSnapMarker(p);
     paintCursor(p);
@@ -456,6 +457,31 @@ void DrawingView::paintPreview(QPainter& p) {
         p.rotate(-t.rotation * 180 / kPi);
         p.drawText(QPointF(0, 0), QString::fromStdString(t.text));
         p.restore();
+    }
+}
+
+void DrawingView::paintToolOutline(QPainter& p) {
+    const Primitives* outline = toolOutline ? toolOutline() : nullptr;
+    if (!outline || outline->empty())
+        return;
+    const ViewTransform& v = m_cad.view();
+    auto screen = [&](Point w) {
+        const Point s = v.worldToScreen(w);
+        return QPointF(s.x, s.y);
+    };
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(255, 255, 0), 3));
+    for (const Segment& s : outline->segments)
+        p.drawLine(screen(s.a), screen(s.b));
+    for (const Arc& a : outline->arcs) {
+        double sweep = a.isFull() ? 2 * kPi : a.end - a.start;
+        if (sweep <= 0)
+            sweep += 2 * kPi;
+        const int n = std::clamp(static_cast<int>(a.radius * v.scale() * sweep / 4), 8, 360);
+        QPolygonF pl;
+        for (int i = 0; i <= n; ++i)
+            pl << screen(polar(a.centre, a.start + sweep * i / n, a.radius));
+        p.drawPolyline(pl);
     }
 }
 

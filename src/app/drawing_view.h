@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/cad.h"
+#include "engine/shape.h"
 #include "engine/view_transform.h"
 
 namespace dvp {
@@ -60,6 +61,9 @@ public:
     // Looks at a press before the engine does; true when the window took it (a pending point
     // action that runs on the next press), so the engine does not act on it.
     std::function<bool(Point world, int button)> pressFilter;
+    // The outline a placing tool shows where a click would put its symbol (drawn in yellow,
+    // 3 pixels wide); null or empty when none.
+    std::function<const Primitives*()> toolOutline;
     // Called after each input the engine handled (prompt, history and labels may change).
     std::function<void()> onInputHandled;
 
@@ -121,6 +125,7 @@ private:
     void paintOverlays(QPainter& p);
     void paintGrid(QPainter& p);
     void paintPreview(QPainter& p);
+    void paintToolOutline(QPainter& p);
     void paintGrips(QPainter& p);
     void paintSnapMarker(QPainter& p);
     void paintCursor(QPainter& p);

@@ -114,6 +114,7 @@ void MainWindow::buildLayout() {
     grid->addWidget(m_toolbarColumn, 1, 0);
 
     m_view = new DrawingView(m_cad, *m_processor, central);
+    m_view->toolOutline = [this] { return &m_session->toolOutline(); };
     grid->addWidget(m_view, 1, 1);
     grid->setRowStretch(1, 1);
     grid->setColumnStretch(1, 1);
@@ -322,6 +323,15 @@ void MainWindow::raiseToolWindows() {
         if (w != this && w->isVisible() &&
             (w->objectName() == "Layer" || w->objectName() == "kapak"))
             w->raise();
+}
+
+void MainWindow::showInformation(const std::string& text) {
+    m_status->setInformation(QString::fromStdString(text));
+}
+
+void MainWindow::outlineChanged() {
+    if (m_view)
+        m_view->update();
 }
 
 void MainWindow::repaint() {

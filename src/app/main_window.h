@@ -148,6 +148,8 @@ public:
     void formsChanged() override;
     void magnifierChanged(int size) override;
     bool showAerialView() override;
+    void showInformation(const std::string& text) override;
+    void outlineChanged() override;
 
     // The close question.
     static std::string closeQuestion(const std::string& path);

@@ -160,7 +160,17 @@ void MainWindow::buildElectricalTools() {
                                                      {"SSCommand19", "Pano Detayı"},
                                                      {"baski", "Offset"},
                                                      {"kir", "Kır(Break)"},
-                                                     {"fillet", "Fillet"}};
+                                                     {"fillet", "Fillet"},
+                                                     {"priz", "Priz"},
+                                                     {"Pano", "Pano"},
+                                                     {"Aplik", "Aplik "},
+                                                     {"Anahtar", "Anahtar"},
+                                                     {"zayif", "Zayıf Akım Sembolleri"},
+                                                     {"buat", "Buat"},
+                                                     {"oztasi", "Özel Taşıma"},
+                                                     {"ittir", "İleri Taşıma"},
+                                                     {"sec", "Özel Seçme"},
+                                                     {"lamba", "Lamba"}};
     for (const std::string& name : m_session->toolNames()) {
         const QString qname = QString::fromStdString(name);
         auto tip = tips.find(name);

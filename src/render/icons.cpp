@@ -129,6 +129,99 @@ const std::map<QString, Painter>& painters() {
              }
              dot(p, {21, 18}, kBlue);
          }},
+        {"priz",  // a socket against a wall: half circle with its earth stroke
+         [](QPainter& p) {
+             pen(p, kInk, 2.2);
+             p.drawLine(QPointF(3, 3), QPointF(3, 21));
+             pen(p, kBlue);
+             p.drawArc(QRectF(0, 6, 16, 12), -90 * 16, 180 * 16);
+             p.drawLine(QPointF(8, 12), QPointF(21, 12));
+             p.drawLine(QPointF(14, 8), QPointF(14, 16));
+         }},
+        {"Pano",  // a distribution board against a wall
+         [](QPainter& p) {
+             pen(p, kInk, 2.2);
+             p.drawLine(QPointF(2, 21), QPointF(22, 21));
+             p.setPen(QPen(kBlue, 1.4));
+             p.setBrush(QColor(40, 200, 220));
+             p.drawRect(QRectF(4, 11, 16, 7));
+             p.drawLine(QPointF(4, 11), QPointF(20, 18));
+         }},
+        {"Aplik",  // a wall luminaire: a lamp cross on a wall bracket
+         [](QPainter& p) {
+             pen(p, kInk, 2.2);
+             p.drawLine(QPointF(3, 3), QPointF(3, 21));
+             pen(p, kBlue);
+             p.drawLine(QPointF(3, 12), QPointF(9, 12));
+             p.drawEllipse(QPointF(15, 12), 6, 6);
+             p.drawLine(QPointF(11, 8), QPointF(19, 16));
+             p.drawLine(QPointF(11, 16), QPointF(19, 8));
+         }},
+        {"Anahtar",  // a switch: a circle with its lever
+         [](QPainter& p) {
+             pen(p, kGreen);
+             p.drawLine(QPointF(2, 19), QPointF(8, 15));
+             pen(p, kBlue);
+             p.drawEllipse(QPointF(10, 14), 3.5, 3.5);
+             p.drawLine(QPointF(12.5, 11.5), QPointF(19, 5));
+             p.drawLine(QPointF(19, 5), QPointF(22, 8));
+         }},
+        {"zayif",  // weak current: a bell
+         [](QPainter& p) {
+             pen(p, kBlue);
+             QPainterPath bell;
+             bell.moveTo(5, 17);
+             bell.cubicTo(7, 16, 7, 5, 12, 5);
+             bell.cubicTo(17, 5, 17, 16, 19, 17);
+             bell.closeSubpath();
+             p.drawPath(bell);
+             dot(p, {12, 19.5}, kBlue);
+         }},
+        {"buat",  // a junction box on a line
+         [](QPainter& p) {
+             pen(p, kRed);
+             p.drawLine(QPointF(2, 12), QPointF(22, 12));
+             p.setPen(QPen(kBlue, 1.6));
+             p.setBrush(Qt::white);
+             p.drawEllipse(QPointF(12, 12), 5, 5);
+         }},
+        {"sec",  // the special selection: an arrow over a symbol with its label
+         [](QPainter& p) {
+             pen(p, kBlue);
+             p.drawEllipse(QPointF(8, 15), 5, 5);
+             QPolygonF arrow;
+             arrow << QPointF(12, 3) << QPointF(12, 17) << QPointF(15, 14) << QPointF(18, 20)
+                   << QPointF(20, 19) << QPointF(17, 13) << QPointF(21, 13);
+             p.setPen(QPen(kInk, 1.2));
+             p.setBrush(Qt::white);
+             p.drawPolygon(arrow);
+         }},
+        {"oztasi",  // the special move: a symbol going back to its wall
+         [](QPainter& p) {
+             pen(p, kInk, 2.2);
+             p.drawLine(QPointF(3, 3), QPointF(3, 21));
+             pen(p, kBlue);
+             p.drawEllipse(QPointF(9, 12), 3.5, 3.5);
+             pen(p, kInk, 1.2);
+             p.drawLine(QPointF(21, 12), QPointF(14, 12));
+             arrowHead(p, {13, 12}, {21, 12}, kInk);
+             p.drawEllipse(QPointF(19, 6), 2.5, 2.5);
+         }},
+        {"ittir",  // the push: a symbol and a short arrow
+         [](QPainter& p) {
+             pen(p, kBlue);
+             p.drawEllipse(QPointF(8, 12), 4.5, 4.5);
+             pen(p, kInk, 1.6);
+             p.drawLine(QPointF(14, 12), QPointF(20, 12));
+             arrowHead(p, {22, 12}, {15, 12}, kInk);
+         }},
+        {"lamba",  // a ceiling luminaire: a circle crossed
+         [](QPainter& p) {
+             pen(p, kBlue);
+             p.drawEllipse(QPointF(12, 12), 7, 7);
+             p.drawLine(QPointF(7, 7), QPointF(17, 17));
+             p.drawLine(QPointF(7, 17), QPointF(17, 7));
+         }},
         {"polyline",
          [](QPainter& p) {
              pen(p, kInk);

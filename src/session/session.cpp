@@ -42,6 +42,7 @@ Session::Session(Interaction& ui, SessionOptions options)
     installSchedules();
     installAids();
     installGeneratedDrawings();
+    installSymbols();
 }
 
 Session::~Session() {
@@ -109,18 +110,33 @@ std::vector<std::string> Session::toolNames() const {
 }
 
 void Session::setToolDown(const std::string& name, bool down) {
+    auto switchedOff = [this](const std::string& tool) {
+        auto it = m_tools.find(tool);
+        if (it != m_tools.end() && it->second.release)
+            it->second.release();
+    };
     if (down) {
         if (m_down == name)
             return;
         const std::string previous = m_down;
         m_down = name;
-        if (!previous.empty())
+        if (!previous.empty()) {
+            switchedOff(previous);
             m_view->toolChanged(previous, false);
+        }
         m_view->toolChanged(name, true);
     } else if (m_down == name) {
         m_down.clear();
+        switchedOff(name);
         m_view->toolChanged(name, false);
     }
+}
+
+void Session::setToolOutline(Primitives outline) {
+    if (outline.empty() && m_toolOutline.empty())
+        return;
+    m_toolOutline = std::move(outline);
+    m_view->outlineChanged();
 }
 
 void Session::releaseAllTools() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/cad.h"
+#include "engine/shape.h"
 #include "engine/interaction.h"
 #include "model/data_paths.h"
 #include "model/program_state.h"
@@ -25,6 +26,7 @@ class CommandProcessor;
 class DrawingFiles;
 class Form;
 class PickListForm;
+struct IletiServices;
 struct Clipboard;
 struct FileCommandHooks;
 
@@ -56,6 +58,10 @@ public:
     virtual void magnifierChanged(int size) {}
     // The aerial view of the whole drawing; false when the window has none (headless).
     virtual bool showAerialView() { return false; }
+    // The information box `Text3` of the status bar (cleared by every mouse move).
+    virtual void showInformation(const std::string& text) {}
+    // The placing tools' outline over the drawing changed (only the overlay is painted).
+    virtual void outlineChanged() {}
 };
 
 // A toolbar toggle's tool: its event sink while the toggle is down, and what a left press
@@ -65,6 +71,8 @@ struct SessionTool {
     EventSink* events = nullptr;
     std::function<void()> press;
     std::function<void()> rightPress;
+    // What switching the toggle off does (the toggle went up, or another went down).
+    std::function<void()> release;
     // A push button rather than a toggle (`kes`): it runs `press` and stays up.
     bool pushButton = false;
     // A toggle of the top frame (offset, break, corner) rather than of the electrical toolbar.
@@ -127,6 +135,10 @@ public:
         auto it = m_tools.find(name);
         return it == m_tools.end() ? nullptr : &it->second;
     }
+    // The outline a placing tool shows over the drawing while the mouse moves (drawing
+    // coordinates; empty when none).
+    const Primitives& toolOutline() const { return m_toolOutline; }
+    void setToolOutline(Primitives outline);
 
     // ---- Input as the drawing view gives it (drawing coordinates) ----
     // A press while a pending point action waits for the mouse belongs to the window alone:
@@ -203,6 +215,16 @@ private:
     void installBoardEntries();
     // The calculations' menu entries, toolbar button and point actions.
     void installCalculations();
+    // The electrical symbols' tools, their pickers and the double-click editing.
+    void installSymbols();
+    // A double-click on an entity with a symbol tool down: the symbol editor.
+    void editSymbol(EntityId entity);
+    // The selections dialog `ileti` for a block reference.
+    void openSelectionsDialog(EntityId entity);
+    IletiServices selectionsServices();
+    // The label editor `Mesaj` over the selections dialog: add the label to the luminaire
+    // workbook (`add`) or change its row.
+    void editLuminaireLabel(const std::string& label, bool add);
     // The load schedules' entries, buttons and point actions (session_schedules.cpp).
     void installSchedules();
     // The drawing aids: offset, break, corner, mirror repair, names, scale, symbol library
@@ -239,6 +261,7 @@ private:
     std::vector<std::shared_ptr<void>> m_ownedTools;
     ImageWriter m_imageWriter;
     bool m_magnifierOn = false;
+    Primitives m_toolOutline;
     SessionView m_headless;
     SessionView* m_view = &m_headless;
 };

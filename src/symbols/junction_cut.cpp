@@ -1,0 +1,56 @@
+// Cutting lines at a junction box (see junction_cut.h).
+#include "symbols/junction_cut.h"
+
+#include <vector>
+
+#include "engine/selection.h"
+#include "engine/text_case.h"
+#include "model/element_kind.h"
+
+namespace dvp {
+
+namespace {
+
+bool cutLayer(std::string_view name) {
+    static const std::string_view layers[] = {
+        "elkisikhat", "elkprizhat", "elktelefonhat", "elktelevizhat", "elkdata", "elkupshat",
+        "elkzilhat",  "elkyangin",  "elkhoperlor",   "elktoprak",     "elkDuvar", "elksembol"};
+    for (std::string_view l : layers)
+        if (equalsIgnoreCase(name, l))
+            return true;
+    return startsWithIgnoreCase(name, "elkkolonhat");
+}
+
+}  // namespace
+
+int cutLinesAtJunction(Cad& cad, Point p, double r) {
+    Drawing& d = cad.drawing();
+    const std::vector<Point> square = {
+        {p.x - r, p.y + r}, {p.x + r, p.y + r}, {p.x + r, p.y - r}, {p.x - r, p.y - r}};
+    const std::vector<EntityId> found = queryPolygon(d, square);
+    const EntityId circle = cad.cadAddCircle(p.x, p.y, kJunctionRadius);
+    int changed = 0;
+    for (EntityId id : found) {
+        const Entity* e = d.entity(id);
+        if (!e)
+            continue;
+        if (e->kind() == EntityKind::Line || e->kind() == EntityKind::Polyline) {
+            const Layer* l = d.layer(e->layer);
+            if (l && cutLayer(l->name) && cad.cadTrimAt(id, circle, p))
+                ++changed;
+        } else if (const auto* ins = e->tryAs<InsertGeom>()) {
+            const Block* b = d.block(ins->block);
+            const std::string name = b ? b->name : std::string();
+            const ElementKind kind = elementKindOf(name);
+            if (kind == ElementKind::Panel || kind == ElementKind::Feed ||
+                equalsIgnoreCase(trimBlanks(name), "Zil Trafosu zyf"))
+                continue;
+            cad.cadSetInsertPoint(id, vuPolarPoint(p, ins->rotation, kJunctionRadius));
+            ++changed;
+        }
+    }
+    cad.cadEraseEntity(circle);
+    return changed;
+}
+
+}  // namespace dvp
