@@ -25,7 +25,7 @@ public:
     // The widget of a control, by its name (tests).
     QWidget* widget(const std::string& name) const;
     // Shows the form's controls again, and closes the dialog when the form has closed.
-    void refresh();
+    virtual void refresh();
 
 protected:
     void reject() override;

@@ -24,7 +24,8 @@ namespace {
 
 const char* kUsage = "Kullanım: devreplan [--hosgeldin-yok] [DOSYA]\n"
                      "          devreplan --screenshot RESIM.png [--show "
-                     "menu|layers|grid|lists|preview|previewmenu|run:AD,...] [DOSYA]\n";
+                     "menu|layers|grid|lists|preview|previewmenu|run:AD,...|ileti:SEKME|"
+                     "outline:ARAÇ:X,Y|etiket:ETİKET] [DOSYA]\n";
 
 struct Arguments {
     QString file;
@@ -131,6 +132,37 @@ int main(int argc, char** argv) {
                 QTimer::singleShot(300, w, [w, centre] {
                     QTest::mouseMove(w->view(), centre + QPoint(40, 25));
                 });
+            } else if (show.startsWith("ileti:")) {
+                // The selections dialog for the first symbol of a tab's kind ("ileti:1" a
+                // board), opened as a double-click with `sec` down does.
+                static const char* const endings[] = {"Priz", "Panosu", "Armatür", "Anahtar",
+                                                      "zyf", "ile Besleme"};
+                const int tab = show.mid(6).toInt();
+                const std::string ending = tab >= 0 && tab < 6 ? endings[tab] : "";
+                dvp::EntityId target;
+                w->cadView().drawing().forEachEntity([&](const dvp::Entity& e) {
+                    const auto* ins = e.tryAs<dvp::InsertGeom>();
+                    if (!ins || target)
+                        return;
+                    const dvp::Block* b = w->cadView().drawing().block(ins->block);
+                    const std::string name = b ? b->name : std::string();
+                    if (!ending.empty() && name.ends_with(ending) && !name.starts_with("Klemens"))
+                        target = e.handle;
+                });
+                QTimer::singleShot(0, w, [w, target] {
+                    w->session().setToolDown("sec", true);
+                    w->session().editSymbol(target);
+                });
+            } else if (show.startsWith("outline:")) {
+                // A placing tool's outline at a point ("outline:priz:60,200").
+                const QStringList parts = show.mid(8).split(':');
+                const QStringList xy = parts.value(1).split(',');
+                w->session().toolbar(parts.value(0).toStdString(), dvp::button::Left);
+                w->session().move({xy.value(0).toDouble(), xy.value(1).toDouble()}, false);
+            } else if (show.startsWith("etiket:")) {
+                // The label editor adding a label.
+                const std::string label = show.mid(7).toStdString();
+                QTimer::singleShot(0, w, [w, label] { w->session().editLuminaireLabel(label, true); });
             } else if (show == "grid") {
                 w->layersForm().openLayerGrid(false);
             } else if (show == "lists") {

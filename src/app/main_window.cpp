@@ -1,6 +1,7 @@
 // The main window: layout, caption, the router's window side, closing and the command-line
 // file.
 #include "app/main_window.h"
+#include "app/preview_form_dialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -190,6 +191,12 @@ void MainWindow::connectWidgets() {
     connect(m_layerStrip, &LayerStrip::layerButtonRightClicked, this,
             [this] { setDefaultLayers(); });
     m_ui.onCaption = [this](const std::string& text) { showCaption(text); };
+    // A form with a symbol preview (the selections dialog) paints it through the renderer.
+    m_ui.dialogFor = [this](Form& form, QWidget* parent) -> QDialog* {
+        if (form.find("cadPreview"))
+            return new PreviewFormDialog(form, m_cad.drawing(), parent);
+        return nullptr;
+    };
     m_ui.onStatus = [this](const std::string& text) {
         m_status->setInformation(QString::fromStdString(text));
     };

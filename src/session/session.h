@@ -140,6 +140,16 @@ public:
     const Primitives& toolOutline() const { return m_toolOutline; }
     void setToolOutline(Primitives outline);
 
+    // ---- Electrical symbols ----
+    // A double-click on an entity with a symbol tool down: the symbol editor.
+    void editSymbol(EntityId entity);
+    // The selections dialog `ileti` for a block reference.
+    void openSelectionsDialog(EntityId entity);
+    IletiServices selectionsServices();
+    // The label editor `Mesaj` over the selections dialog: add the label to the luminaire
+    // workbook (`add`) or change its row.
+    void editLuminaireLabel(const std::string& label, bool add);
+
     // ---- Input as the drawing view gives it (drawing coordinates) ----
     // A press while a pending point action waits for the mouse belongs to the window alone:
     // true when the action took it.
@@ -217,14 +227,6 @@ private:
     void installCalculations();
     // The electrical symbols' tools, their pickers and the double-click editing.
     void installSymbols();
-    // A double-click on an entity with a symbol tool down: the symbol editor.
-    void editSymbol(EntityId entity);
-    // The selections dialog `ileti` for a block reference.
-    void openSelectionsDialog(EntityId entity);
-    IletiServices selectionsServices();
-    // The label editor `Mesaj` over the selections dialog: add the label to the luminaire
-    // workbook (`add`) or change its row.
-    void editLuminaireLabel(const std::string& label, bool add);
     // The load schedules' entries, buttons and point actions (session_schedules.cpp).
     void installSchedules();
     // The drawing aids: offset, break, corner, mirror repair, names, scale, symbol library

@@ -159,7 +159,9 @@ void IletiForm::buildLuminaires() {
     addText("diksay", "1", p).enabled = false;
     addLabel("Label10", "Gerekli Armatür Sayısı", p);
     addCombo("Combo2", {"1", "2", "3", "4", "5", "6", "8", "9", "10", "12"}, "1", p);
+    addLabel("Label17", "Yataydaki Aralık", p);
     addText("Text3", "", p);
+    addLabel("Label18", "Dikeydeki Aralık", p);
     addText("Text4", "", p);
     addCheck("Check1", "Basit Hesap", false, p);
     addButton("Command2", "Özel Aydınlatma Hesabı Yap", p);
