@@ -50,7 +50,7 @@ void BlockPreview::paintEvent(QPaintEvent*) {
     // Text corners are estimated; the glyphs the renderer draws may run a little wider.
     for (const Attribute& a : ins.attributes)
         for (Point c : textCorners(a.text))
-            box.add({c.x + (c.x - a.text.position.x) * 0.35, c.y});
+            box.add(Point{c.x + (c.x - a.text.position.x) * 0.35, c.y});
     if (box.empty())
         return;
     ViewTransform view;
