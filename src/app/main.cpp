@@ -122,6 +122,20 @@ int main(int argc, char** argv) {
                 // moved into the middle of the view (the magnifier, a name at the cursor).
                 for (const QString& name : show.mid(4).split(',')) {
                     const std::string n = name.toStdString();
+                    if (name.startsWith("sel:")) {
+                        // The block reference whose first attribute reads the rest, alone.
+                        const std::string label = n.substr(4);
+                        dvp::Cad& cad = w->cadView();
+                        cad.cadUnselectAll();
+                        cad.drawing().forEachEntity([&](const dvp::Entity& e) {
+                            const auto* ins = e.tryAs<dvp::InsertGeom>();
+                            if (ins && !ins->attributes.empty() &&
+                                ins->attributes.front().text.text == label &&
+                                cad.cadSelectedCount() == 0)
+                                cad.cadSelectEntity(e.handle);
+                        });
+                        continue;
+                    }
                     if (w->session().hasTool(n))
                         w->session().toolbar(n, dvp::button::Left);
                     else

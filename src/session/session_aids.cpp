@@ -11,6 +11,7 @@
 #include "aids/symbol_library_edit.h"
 #include "engine/commands/command_names.h"
 #include "engine/commands/command_processor.h"
+#include "engine/text_case.h"
 #include "engine/undo.h"
 #include "session/session.h"
 
@@ -27,18 +28,26 @@ void Session::installAids() {
     auto corner = std::make_shared<CornerTool>(m_cad);
     auto mirror = std::make_shared<MirrorRepair>(m_cad);
     m_ownedTools.insert(m_ownedTools.end(), {offset, breaker, corner, mirror});
+    // A drafting toggle that goes up ends its entity pick.
+    auto endPick = [this] {
+        if (equalsIgnoreCase(m_processor->activeCommand(), cmd::PickEntity))
+            m_cad.cadCancelCommand();
+    };
     addTool({.name = "baski",
              .events = offset.get(),
              .press = [offset] { offset->press(); },
              .rightPress = [offset] { offset->askDistance(); },
+             .release = endPick,
              .topFrame = true});
     addTool({.name = "kir",
              .events = breaker.get(),
              .press = [breaker] { breaker->press(); },
+             .release = endPick,
              .topFrame = true});
     addTool({.name = "fillet",
              .events = corner.get(),
              .press = [corner] { corner->press(); },
+             .release = endPick,
              .topFrame = true});
     // The menu entries press their buttons.
     for (const auto& [entry, tool] : {std::pair{"mnuofset", "baski"},

@@ -170,6 +170,10 @@ TEST_F(AidsTest, MenuEntriesPressTheirButtons) {
         EXPECT_EQ(r["state"]["tool"], tool);
         EXPECT_EQ(r["state"]["command"], "PICKENTITY");
     }
+    // Pressed again, the toggle goes up and its entity pick ends.
+    const json r = play(R"({"events": [{"kind": "toolbar", "name": "fillet"}]})");
+    EXPECT_EQ(r["state"]["tool"], "");
+    EXPECT_EQ(r["state"]["command"], "");
 }
 
 // ---- Break -----------------------------------------------------------------------------------
