@@ -82,6 +82,15 @@ protected:
         cad.cadSetEntityLayer(e, cad.cadLayerId("elksembol"));
         return e;
     }
+public:
+    json countOf(const std::string& board) {
+        const json r = play(json{{"settings", {{"selection", {board}}}},
+                                 {"events", {{{"kind", "menu"}, {"name", "mnusecpanlin"}}}}}
+                                .dump());
+        return r["forms"].contains("Mesaj") ? r["forms"]["Mesaj"]["List1"] : json{};
+    }
+
+protected:
     std::vector<std::string> messages(const json& r) {
         std::vector<std::string> out;
         for (const json& m : r["messages"])
@@ -467,6 +476,76 @@ TEST_F(SymbolToolsTest, LabelEditorRefusesALabelAlreadyListed) {
                                 {"button", "Command2"}}}}}
                             .dump());
     EXPECT_EQ(messages(r).back(), "Etiket listede var. İşlem iptal edilecek.");
+}
+
+// ---- Counting what the tools placed ----------------------------------------------------------
+
+// The circuits of a board counted through "Linyeleri Say": the list the count shows.
+json countBoard(SymbolToolsTest& t, const std::string& board);
+
+TEST_F(SymbolToolsTest, CountOfToolPlacedSymbolsEqualsTheCountOfTheSameDrawnByHand) {
+    // The lines, drawn by hand in both drawings: a socket ring of two sockets into slot 1 and
+    // a luminaire into slot 2 of a board on the floor wall.
+    auto drawLines = [](Cad& cad) {
+        cad.cadSetCurrentLayerByName("elkprizhat");
+        cad.cadClearVertices();
+        for (Point p : {Point{5, 200}, Point{5, 150}})
+            cad.cadAddVertex(p.x, p.y);
+        cad.cadAddPolyline();
+        cad.cadClearVertices();
+        for (Point p : {Point{5, 150}, Point{100, 150}, Point{222.5, 60}, Point{222.5, 22}})
+            cad.cadAddVertex(p.x, p.y);
+        cad.cadAddPolyline();
+        cad.cadSetCurrentLayerByName("elkisikhat");
+        cad.cadClearVertices();
+        for (Point p : {Point{200, 150}, Point{217.5, 60}, Point{217.5, 22}})
+            cad.cadAddVertex(p.x, p.y);
+        cad.cadAddPolyline();
+    };
+
+    // By hand: the symbols inserted where the tools put them, with the same attributes.
+    Cad& cad = m_session->cad();
+    EntityId handBoard = insert("Tali Işık Panosu", {200, 10});
+    cad.cadSetAttribTag(cad.cadFirstAttrib(handBoard), "");
+    insert("Tek Faz Topraklı Priz", {5, 150});
+    insert("Tek Faz Topraklı Priz", {5, 200});
+    const EntityId handLamp = insert("Avize Armatür", {200, 150});
+    cad.cadSetAttribValue(cad.cadFirstAttrib(handLamp), "B-60W");
+    drawLines(cad);
+    const json byHand = countBoard(*this, hex(handBoard));
+
+    // Through the tools, on a fresh room; the lines are drawn after the symbols, as the pen
+    // would draw them.
+    TearDown();
+    SetUp();
+    const EntityId lamp = insert("Avize Armatür", {200, 150});
+    const json placed = play(json{
+        {"settings", {{"tool", "Pano"}}},
+        {"events",
+         {{{"kind", "press"}, {"x", 200}, {"y", 30}},
+          {{"kind", "toolbar"}, {"name", "priz"}},
+          {{"kind", "press"}, {"x", 30}, {"y", 152}},
+          {{"kind", "press"}, {"x", 30}, {"y", 198}},
+          {{"kind", "toolbar"}, {"name", "sec"}},
+          {{"kind", "double"}, {"x", 200}, {"y", 150}, {"picked", hex(lamp)}},
+          {{"kind", "dialog"}, {"form", "ileti"}, {"edits", edits({{"letiket", "B-60W"}})},
+           {"button", "Command3"}}}}}
+                             .dump());
+    std::string board;
+    for (const json& a : placed["added"])
+        if (a["block"] == "Tali Işık Panosu")
+            board = a["handle"];
+    ASSERT_FALSE(board.empty()) << placed.dump(1);
+    drawLines(m_session->cad());
+    const json byTools = countBoard(*this, board);
+    ASSERT_EQ(byHand.size(), 4u);
+    EXPECT_EQ(byHand[0], "1 nolu linye 2 adet Priz gücü 600 W");
+    EXPECT_EQ(byHand[1], "2 nolu linye 1 adet Lamba gücü 60 W");
+    EXPECT_EQ(byTools, byHand);
+}
+
+json countBoard(SymbolToolsTest& t, const std::string& board) {
+    return t.countOf(board);
 }
 
 }  // namespace
