@@ -9,17 +9,6 @@
 
 namespace dvp {
 
-namespace {
-
-// Characters of a UTF-8 text.
-size_t characters(const std::string& s) {
-    size_t n = 0;
-    for (unsigned char c : s)
-        n += (c & 0xC0) != 0x80;
-    return n;
-}
-
-}  // namespace
 
 double coverNumber(const std::string& text) {
     std::string t = text;
@@ -37,36 +26,28 @@ void fillCover(Cad& scratch, const CoverValues& v) {
     useElectricalTextStyle(scratch);
     useLayer(scratch, "0");
     // A value longer than its cell is narrowed (width factor below 1) so that it stays in
-    // the cell instead of running over the next one; `room` is the cell's free width.
+    // the cell instead of running over the next one; `room` is the cell's width from x.
     auto put = [&](const std::string& s, double x, double y, double room, double angle = 0) {
-        constexpr double kHeight = 15;
-        constexpr double kAdvance = 0.8;  // an upper-case Arial letter and its gap, in heights
-        const EntityId id = scratch.cadAddText(s, x, y, kHeight, angle);
-        constexpr double kMargin = 8;  // kept free before the cell's right side
-        const double width = kHeight * kAdvance * static_cast<double>(characters(s));
-        if (width > room - kMargin)
-            scratch.drawing().modify(id, [&](Entity& e) {
-                if (auto* t = e.tryAs<TextGeom>())
-                    t->widthFactor = (room - kMargin) / width;
-            });
+        constexpr double kMargin = 6;  // kept free before the cell's right side
+        fitTextWidth(scratch, scratch.cadAddText(s, x, y, 15, angle), room - kMargin);
     };
-    put(v.municipality, 28, 290, 162);
-    put(v.district, 200, 290, 110);
-    put(v.neighbourhood, 320, 290, 245);
-    put(v.street, 575, 290, 150);
-    put(v.mapSheet, 735, 290, 130);
-    put(v.block, 875, 290, 65);
-    put(v.owner, 210, 250, 805);
-    put(v.system, 56, 0, 190, std::numbers::pi / 2);
-    put(v.buildingClass, 105, 38, 50);
-    put(v.blocks, 165, 38, 55);
-    put(v.area, 335, 38, 135);
-    put(v.installedPower, 480, 38, 125);
-    put(v.demandFactor, 615, 38, 55);
+    put(v.municipality, 28, 290, 167);
+    put(v.district, 200, 290, 115);
+    put(v.neighbourhood, 320, 290, 250);
+    put(v.street, 575, 290, 155);
+    put(v.mapSheet, 735, 290, 135);
+    put(v.block, 875, 290, 70);
+    put(v.owner, 210, 250, 810);
+    put(v.system, 56, 0, 195, std::numbers::pi / 2);
+    put(v.buildingClass, 105, 38, 55);
+    put(v.blocks, 165, 38, 60);
+    put(v.area, 335, 38, 140);
+    put(v.installedPower, 480, 38, 130);
+    put(v.demandFactor, 615, 38, 60);
     put(formatNumber(static_cast<long long>(coverDemandPower(v.installedPower, v.demandFactor))),
-        680, 38, 115);
-    put(v.use, 850, 108, 165);
-    put(v.units, 230, 38, 95);
+        680, 38, 120);
+    put(v.use, 850, 108, 170);
+    put(v.units, 230, 38, 100);
 }
 
 }  // namespace dvp

@@ -31,4 +31,12 @@ bool insertExploded(Cad& cad, std::string_view block, double x, double y);
 inline constexpr double kConnectionDotRadius = 1.3;
 void connectionDot(Cad& cad, double x, double y);
 
+// The width a one-line text of `height` takes in the program's "arial" face (Liberation
+// Sans, whose cap height is the text height), from the face's advance widths.
+double estimatedTextWidth(const std::string& text, double height);
+
+// Narrows a text (width factor below 1) so that it takes at most `room` drawing units;
+// a text that fits is left as it is.
+void fitTextWidth(Cad& cad, EntityId text, double room);
+
 }  // namespace dvp

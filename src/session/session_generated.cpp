@@ -9,6 +9,7 @@
 #include "files/file_commands.h"
 #include "generated/cover_page.h"
 #include "generated/forms/cover_form.h"
+#include "generated/forms/irrigation_form.h"
 #include "generated/forms/riser_form.h"
 #include "model/numbers.h"
 #include "session/session.h"
@@ -45,6 +46,22 @@ void Session::installGeneratedDrawings() {
     });
 
     m_menus.bind("mnukapak", [this](int) { coverPage(); });
+
+    m_menus.bind("mnusulamapr", [this](int) {
+        if (!freshGeneratedDrawing("sembol/sulama.dxf"))
+            return;
+        // The symbol library too: the irrigation sheet uses its fuses.
+        if (m_fileHooks && m_fileHooks->importSymbolLibrary) {
+            m_fileHooks->importSymbolLibrary(m_cad);
+            m_cad.drawing().history().clear();
+            m_cad.drawing().setModified(false);
+        }
+        releaseAllTools();
+        IrrigationForm form;
+        form.setTarget(m_cad);
+        showForm(form);
+        m_view->drawingReplaced();
+    });
 }
 
 void Session::coverPage() {

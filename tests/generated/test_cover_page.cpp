@@ -4,6 +4,7 @@
 
 #include "engine/scripted_interaction.h"
 #include "generated/cover_page.h"
+#include "generated/generated_drawing.h"
 #include "generated/forms/cover_form.h"
 #include "generated_test_support.h"
 
@@ -68,14 +69,14 @@ TEST(CoverPage, ValuesGoIntoTheirCellsOfTheTemplate) {
 TEST(CoverPage, LongValueIsNarrowedToItsCell) {
     test::LibraryDrawing scratch;
     CoverValues v;
-    v.street = "ATATÜRK BULVARI";  // 15 letters in a cell of 150
+    v.street = "ATATÜRK BULVARI";  // about 193 units wide in a cell of 155
     v.block = "12";
     fillCover(scratch.cad, v);
     scratch.cad.drawing().forEachEntity([&](const Entity& e) {
         if (const auto* t = e.tryAs<TextGeom>()) {
             if (t->text == v.street) {
                 EXPECT_LT(t->widthFactor, 1);
-                EXPECT_LE(15 * 0.8 * 15 * t->widthFactor, 142 + 1e-9);
+                EXPECT_LE(estimatedTextWidth(t->text, 15) * t->widthFactor, 149 + 1e-9);  // the cell of 155 less a margin
             }
             if (t->text == v.block)
                 EXPECT_EQ(t->widthFactor, 1);

@@ -127,5 +127,41 @@ TEST_F(GeneratedReplay, CoverClosedWithoutTamamTouchesNothing) {
     EXPECT_FALSE(cad().cadIsModified());
 }
 
+TEST_F(GeneratedReplay, IrrigationSinglePhaseWithSocketLampAndCompensation) {
+    const ReplayOutcome r = playFile("irrigation_single_phase");
+    EXPECT_EQ(r.error, "");
+    for (const char* t : {"YÜKLEME CETVELİ", "%etop=%e(ABH)+%e(Kritik)=1,11 + 0,95 = 2,06",
+                          "KOMPANZASYON HESABI", "1,5 kVAR", "HASAN KAYA ÇUMRA KONYA", "3340"})
+        EXPECT_TRUE(test::hasText(cad(), t)) << t;
+    EXPECT_EQ(test::blockCounts(cad())["Kondansator"], 1);
+    EXPECT_EQ(cad().drawing().history().size(), 1u);
+}
+
+TEST_F(GeneratedReplay, IrrigationStarDeltaWithOverheadLine) {
+    const ReplayOutcome r = playFile("irrigation_star_delta");
+    EXPECT_EQ(r.error, "");
+    // 7,5 kW: 14,24 A; overhead 0,43 + 0,22 = 0,65 %.
+    for (const char* t : {"I=P/(1.73xUxCosØ) = 7500/(1,73x380x0,8) = 14,24 A",
+                          "%etop=%e(Havai)+%e(Sulama)=0,65 + 0,52 = 1,17",
+                          "AG HAVAİ HAT GERİLİM DÜŞÜMÜ HESABI", "3x10A(60A) / 380V"})
+        EXPECT_TRUE(test::hasText(cad(), t)) << t;
+    const auto counts = test::blockCounts(cad());
+    EXPECT_EQ(counts.count("Yildizucgen"), 1u);
+    EXPECT_EQ(counts.count("Kondansator"), 0u);
+    // The sheet, the overhead texts with it, is one undo step.
+    EXPECT_EQ(cad().drawing().history().size(), 1u);
+}
+
+TEST_F(GeneratedReplay, IrrigationRefusalLeavesTheNewDrawingEmpty) {
+    play(R"({"events": [{"kind": "menu", "name": "mnusulamapr"},
+        {"kind": "dialog", "form": "Kolon", "edits": [["Text5", "16"]], "button": "Command1"}]})");
+    bool shown = false;
+    for (const auto& m : m_ui.shown)
+        shown |= m.text ==
+                 "Tek faz beslemede 10 mm2 den büyük kablo kullanılmaz. İşlem Sonlarılacak.";
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(test::hasText(cad(), "YÜKLEME CETVELİ"));
+}
+
 }  // namespace
 }  // namespace dvp
