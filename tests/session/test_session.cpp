@@ -172,8 +172,9 @@ TEST_F(SessionTest, AnswersGoToTheNextQuestionAndMissingOnesTakeTheDefault) {
 
 TEST_F(SessionTest, MenuEntriesRunOnlyWhenAvailable) {
     // The window greys what is not built; the session refuses to run it.
-    EXPECT_FALSE(m_session->available("mnukapak"));
-    EXPECT_FALSE(m_session->menu("mnukapak"));
+    m_session->menus().add({.name = "mnudenemeplanli", .caption = "Planlı", .parent = "mnuolaylar"});
+    EXPECT_FALSE(m_session->available("mnudenemeplanli"));
+    EXPECT_FALSE(m_session->menu("mnudenemeplanli"));
     EXPECT_TRUE(m_session->available("mnusecpanlin"));
     // Window entries need a window.
     EXPECT_TRUE(m_session->available("mnuoniz"));
