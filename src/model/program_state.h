@@ -51,6 +51,20 @@ struct ProgramState {
     std::map<std::string, LayerId> layerHandles;
     // Origin of the table grid, set from the point a pending point action receives.
     TableOrigin tableOrigin;
+    // The room of the luminaire layout: the first corner of a dragged or rectangle room, or the
+    // first vertex of an outline (the lighting calculation writes its texts from it), the
+    // rectangle's second corner, the room's width and length in m (`en`, `boy`), whether it was
+    // an outline and the outline's net perimeter in whole metres.
+    Point roomReferencePoint;
+    Point roomSecondCorner;
+    double roomWidth = 0;
+    double roomLength = 0;
+    bool roomIsOutline = false;
+    int32_t roomPerimeter = 0;
+    // A corner was reported to a luminaire tool; cleared when the layout dialog opens.
+    bool areaPickActive = false;
+    // The outline tool's polyline is being drawn.
+    bool roomOutlineActive = false;
     // The element being placed or edited, and the neighbourhood cache of the last snap.
     ElementRecord currentElement;
     NearbyGeometry nearbyGeometry;

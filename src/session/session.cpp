@@ -43,6 +43,7 @@ Session::Session(Interaction& ui, SessionOptions options)
     installAids();
     installGeneratedDrawings();
     installSymbols();
+    installLighting();
 }
 
 Session::~Session() {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/lighting_command.h"
 #include "engine/cad.h"
 #include "engine/shape.h"
 #include "engine/interaction.h"
@@ -190,6 +191,12 @@ public:
     using ImageWriter = std::function<bool(const std::string& path, std::string& error)>;
     void setImageWriter(ImageWriter writer) { m_imageWriter = std::move(writer); }
 
+    // ---- Lighting ----
+    // "Özel Aydınlatma Hesabı Yap" of the selections dialog: the dialog `Ayd` for the room in
+    // the shared state (`en`, `boy`, the reference point, an outline's perimeter) and `label`.
+    // Its luminaire count (and label) for the count box; nothing when it was not completed.
+    std::optional<LightingOutcome> specialLightingCalculation(const std::string& label);
+
     // The right press on the current-layer button (`Command1`): while the electrical layers do
     // not exist yet, asks and creates them with the built-in values; true when it did.
     bool setDefaultLayers();
@@ -240,6 +247,9 @@ private:
     bool freshGeneratedDrawing(const std::string& library);
     // "Kapak": the cover template filled in the scratch drawing and pasted.
     void coverPage();
+    // The luminaire layout tools, the counting entries and the lighting calculation
+    // (session_lighting.cpp).
+    void installLighting();
     // After a file command: the drawing's name follows the path, the window follows the state.
     void followState();
 
