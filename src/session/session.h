@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "calc/lighting_command.h"
+#include "symbols/luminaire_layout.h"
 #include "engine/cad.h"
 #include "engine/shape.h"
 #include "engine/interaction.h"
@@ -250,6 +251,12 @@ private:
     // The luminaire layout tools, the counting entries and the lighting calculation
     // (session_lighting.cpp).
     void installLighting();
+    // The selections dialog's lighting services: the full calculation, the quick estimate and
+    // the room size of the layout (session_lighting.cpp).
+    void addLightingServices(IletiServices& services);
+    // The luminaire tab in layout mode for the room in the shared state; nothing when
+    // cancelled.
+    std::optional<LayoutChoice> layoutDialog();
     // After a file command: the drawing's name follows the path, the window follows the state.
     void followState();
 

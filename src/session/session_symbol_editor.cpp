@@ -189,6 +189,7 @@ IletiServices Session::selectionsServices() {
     s.roomNames = [this] { return loadRoomNames(paths()); };
     s.addLabel = [this](const std::string& label) { editLuminaireLabel(label, true); };
     s.changeLabel = [this](const std::string& label) { editLuminaireLabel(label, false); };
+    addLightingServices(s);
     return s;
 }
 

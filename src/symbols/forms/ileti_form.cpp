@@ -163,7 +163,7 @@ void IletiForm::buildLuminaires() {
     addText("Text3", "", p);
     addLabel("Label18", "Dikeydeki Aralık", p);
     addText("Text4", "", p);
-    addCheck("Check1", "Basit Hesap", false, p);
+    addCheck("Check1", "Basit Aydınlatma Hesabı Yap", false, p);
     addButton("Command2", "Özel Aydınlatma Hesabı Yap", p);
     addButton("Command3", "Tamam", p);
     addButton("Command5", "İptal", p);
@@ -205,6 +205,20 @@ void IletiForm::buildLuminaires() {
         if (m_services.changeLabel)
             m_services.changeLabel(label);
     });
+    onClick("Command2", [this] {
+        if (!m_services.specialLighting)
+            return;
+        const auto answer = m_services.specialLighting(text("letiket"));
+        if (!answer)
+            return;
+        setText("Combo2", answer->count);
+        if (!answer->label.empty())
+            setText("letiket", answer->label);
+        if (answer->drawn)
+            setEnabled("Command2", false);
+    });
+    onChange("yatsay", [this] { gridCountChanged("yatsay", "Text3", true); });
+    onChange("diksay", [this] { gridCountChanged("diksay", "Text4", false); });
     onClick("Command3", [this] { okLuminaires(); });
     onClick("Command5", [this] {
         m_layoutCancelled = true;
@@ -442,14 +456,40 @@ void IletiForm::boardNameTyped() {
 
 void IletiForm::labelEdited() {
     const Control& c = control("letiket");
+    const std::string label = c.text;
     const bool picked = std::find(c.items.begin(), c.items.end(), c.text) != c.items.end() &&
                         c.listIndex >= 0;
     if (picked) {
         setEnabled("lissil", true);
+        estimate(label);
         return;
     }
-    parseLuminaireLabel(c.text, ui());
+    const LuminaireLabel parsed = parseLuminaireLabel(label, ui());
     setEnabled("lissil", false);
+    if (parsed.luminairePowerValue != 0)
+        estimate(label);
+}
+
+void IletiForm::estimate(const std::string& label) {
+    if (!m_layout || !m_services.quickEstimate)
+        return;
+    if (const auto count = m_services.quickEstimate(label))
+        setText("Combo2", *count);
+}
+
+void IletiForm::gridCountChanged(const char* count, const char* spacing, bool across) {
+    std::string typed = text(count);
+    if (typed.empty() || typed == "0") {
+        typed = "1";
+        setText(count, typed);
+    }
+    if (!m_services.roomSize)
+        return;
+    const double n = parseLeadingNumber(typed);
+    if (n <= 0)
+        return;
+    const auto [width, length] = m_services.roomSize();
+    setText(spacing, formatNumber(roundHalfEven((across ? width : length) / n * 100, 0)));
 }
 
 }  // namespace dvp

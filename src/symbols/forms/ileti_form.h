@@ -32,6 +32,19 @@ struct IletiServices {
     // The label editor `Mesaj`: add the label, or change its row.
     std::function<void(const std::string& label)> addLabel;
     std::function<void(const std::string& label)> changeLabel;
+    // "Özel Aydınlatma Hesabı Yap": the lighting calculation for the label in the room of the
+    // layout; nothing when it was not completed.
+    struct LightingAnswer {
+        std::string count;   // for the count box
+        std::string label;   // the label chosen in the calculation
+        bool drawn = false;  // the calculation was written into the drawing
+    };
+    std::function<std::optional<LightingAnswer>(const std::string& label)> specialLighting;
+    // The quick estimate of the luminaire count for a label in the room of the layout; nothing
+    // when the label gives none.
+    std::function<std::optional<std::string>(const std::string& label)> quickEstimate;
+    // The room of the layout in m (`en`, `boy`), for the spacing boxes.
+    std::function<std::pair<double, double>()> roomSize;
 };
 
 // The first attribute of the edited symbol as the dialog reads it.
@@ -98,6 +111,8 @@ private:
     void okGeneral();
     void boardNameTyped();
     void labelEdited();
+    void estimate(const std::string& label);
+    void gridCountChanged(const char* count, const char* spacing, bool across);
     void helpFeeds();
 
     // The default attribute of a block's definition (its first attribute definition).
