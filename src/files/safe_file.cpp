@@ -78,20 +78,24 @@ bool isRandomPart(std::string_view s) {
     return s.size() == kRandomLength && std::all_of(s.begin(), s.end(), isRandomCharacter);
 }
 
-// Earlier versions wrote "<target>.XXXXXX" beside a .dvp or .dxf target. Such a name can
-// also be a user's own file ("plan.dvp.backup"), so it counts only when its six characters
-// mix at least two of lower case, upper case and digits, as mkstemp's nearly always do.
+// Earlier versions wrote "<target>.XXXXXX" beside a .dvp, .dxf or .dvb (backup) target. Such a name
+// can also be a user's own file ("plan.dvp.backup"), so it counts only when its six characters mix
+// at least two of lower case, upper case and digits, as mkstemp's nearly always do.
 bool isEarlierWorkingFileName(std::string_view name) {
     if (name.size() < kRandomLength + 6 || name[name.size() - kRandomLength - 1] != '.')
         return false;
     const std::string_view random = name.substr(name.size() - kRandomLength);
     const std::string_view stem = name.substr(0, name.size() - kRandomLength - 1);
     if (!isRandomPart(random) ||
-        !(endsWithIgnoreCase(stem, ".dvp") || endsWithIgnoreCase(stem, ".dxf")))
+        !(endsWithIgnoreCase(stem, ".dvp") || endsWithIgnoreCase(stem, ".dxf") ||
+          endsWithIgnoreCase(stem, ".dvb")))
         return false;
-    const bool lower = std::any_of(random.begin(), random.end(), [](char c) { return c >= 'a' && c <= 'z'; });
-    const bool upper = std::any_of(random.begin(), random.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
-    const bool digit = std::any_of(random.begin(), random.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool lower =
+        std::any_of(random.begin(), random.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    const bool upper =
+        std::any_of(random.begin(), random.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    const bool digit =
+        std::any_of(random.begin(), random.end(), [](char c) { return c >= '0' && c <= '9'; });
     return lower + upper + digit >= 2;
 }
 
@@ -105,7 +109,8 @@ bool looksLikeOurOutput(int fd) {
     const std::string_view got(head, static_cast<size_t>(n));
     if (got.empty())
         return true;
-    const std::string_view plain = kNativePreamble.substr(0, std::min(got.size(), kNativePreamble.size()));
+    const std::string_view plain =
+        kNativePreamble.substr(0, std::min(got.size(), kNativePreamble.size()));
     if (got.substr(0, plain.size()) == plain)
         return true;
     std::string wrapped(kNativePreamble);
@@ -132,7 +137,7 @@ int createWorkingFile(const std::string& resolvedTarget, std::string& path) {
     return fd;
 }
 
-}  // namespace
+} // namespace
 
 std::string systemErrorText(int err) {
     switch (err) {
@@ -180,7 +185,7 @@ bool checkWritableTarget(const std::string& target, std::string& error) {
     const std::string real = resolveWriteTarget(target);
     struct stat st {};
     if (::stat(real.c_str(), &st) != 0)
-        return true;  // a new file: the folder decides, when it is written
+        return true; // a new file: the folder decides, when it is written
     if (S_ISDIR(st.st_mode)) {
         error = target + " bir klasör; üzerine kaydedilemez.";
         return false;
@@ -352,4 +357,4 @@ TempFile::~TempFile() {
         ::unlink(m_path.c_str());
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -98,4 +98,4 @@ private:
 // The Turkish text of a system error number (file not found, no permission, disk full...).
 std::string systemErrorText(int err);
 
-}  // namespace dvp
+} // namespace dvp

@@ -12,12 +12,12 @@ namespace dvp::render {
 
 namespace {
 
-constexpr int kSub = 4;         // samples per pixel along each axis
-constexpr int kBandRows = 128;  // pixel rows painted as one image
+constexpr int kSub = 4;        // samples per pixel along each axis
+constexpr int kBandRows = 128; // pixel rows painted as one image
 
 struct Edge {
-    double yTop, yBottom;  // yTop < yBottom
-    double xAtTop, slope;  // x at yTop, dx/dy
+    double yTop, yBottom; // yTop < yBottom
+    double xAtTop, slope; // x at yTop, dx/dy
 };
 
 } // namespace
@@ -34,11 +34,11 @@ void scanlineFill(QPainter& painter, const std::vector<std::vector<QPointF>>& ri
             minY = std::min({minY, a.y(), b.y()});
             maxY = std::max({maxY, a.y(), b.y()});
             if (a.y() == b.y() || !std::isfinite(a.x() + a.y() + b.x() + b.y()))
-                continue;  // horizontal edges never cross a sample row
+                continue; // horizontal edges never cross a sample row
             const bool down = a.y() < b.y();
             const QPointF top = down ? a : b, bottom = down ? b : a;
-            edges.push_back({top.y(), bottom.y(), top.x(),
-                             (bottom.x() - top.x()) / (bottom.y() - top.y())});
+            edges.push_back(
+                {top.y(), bottom.y(), top.x(), (bottom.x() - top.x()) / (bottom.y() - top.y())});
         }
     }
     const int x0 = std::max(static_cast<int>(std::floor(std::max(minX, clip.left()))), 0);
@@ -47,7 +47,8 @@ void scanlineFill(QPainter& painter, const std::vector<std::vector<QPointF>>& ri
     const int y1 = static_cast<int>(std::ceil(std::min(maxY, clip.bottom())));
     if (edges.empty() || x1 <= x0 || y1 <= y0)
         return;
-    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.yTop < b.yTop; });
+    std::sort(edges.begin(), edges.end(),
+              [](const Edge& a, const Edge& b) { return a.yTop < b.yTop; });
 
     const int width = x1 - x0;
     const int subWidth = width * kSub;
@@ -79,7 +80,9 @@ void scanlineFill(QPainter& painter, const std::vector<std::vector<QPointF>>& ri
                     if (y < e->yTop)
                         continue;
                     const double x = (e->xAtTop + (y - e->yTop) * e->slope - x0) * kSub;
-                    const int k = x <= 0 ? 0 : x >= subWidth ? subWidth : static_cast<int>(std::ceil(x - 0.5));
+                    const int k = x <= 0          ? 0
+                                  : x >= subWidth ? subWidth
+                                                  : static_cast<int>(std::ceil(x - 0.5));
                     toggles[static_cast<size_t>(k)] ^= 1;
                 }
                 uint8_t inside = 0;

@@ -98,17 +98,17 @@ TEST(HostileFiles, SplinesWhoseKnotsDoNotFitAreRepairedAndKept) {
     expectSplineSurvives(test::readFile(kHostile + "spline_knots_misfit.dxf"), 4, 3);
 
     auto spline = [](int degree, std::vector<double> knots, int points) {
-        std::string s = "0\nSECTION\n2\nENTITIES\n0\nSPLINE\n8\n0\n70\n8\n71\n" +
-                        std::to_string(degree) + "\n";
+        std::string s =
+            "0\nSECTION\n2\nENTITIES\n0\nSPLINE\n8\n0\n70\n8\n71\n" + std::to_string(degree) + "\n";
         for (double k : knots)
             s += "40\n" + std::to_string(k) + "\n";
         for (int i = 0; i < points; ++i)
             s += "10\n" + std::to_string(i) + "\n20\n" + std::to_string(i % 2) + "\n30\n0\n";
         return s + "0\nENDSEC\n0\nEOF\n";
     };
-    expectSplineSurvives(spline(3, {0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1}, 4), 4, 3);  // too many
-    expectSplineSurvives(spline(2, {0, 0, 0, 2, 1, 3, 3, 3}, 5), 5, 2);           // out of order
-    expectSplineSurvives(spline(5, {}, 3), 3, 2);  // more degree than its points allow
+    expectSplineSurvives(spline(3, {0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1}, 4), 4, 3); // too many
+    expectSplineSurvives(spline(2, {0, 0, 0, 2, 1, 3, 3, 3}, 5), 5, 2);          // out of order
+    expectSplineSurvives(spline(5, {}, 3), 3, 2); // more degree than its points allow
 }
 
 TEST(HostileFiles, TheWriterNeverWritesASplineTheReaderRejects) {
@@ -117,7 +117,7 @@ TEST(HostileFiles, TheWriterNeverWritesASplineTheReaderRejects) {
     SplineGeom s;
     s.degree = 3;
     s.controlPoints = {{0, 0}, {1, 2}, {3, 2}, {4, 0}, {5, 1}};
-    s.knots = {0, 1};  // made in code, not read: knots that do not fit
+    s.knots = {0, 1}; // made in code, not read: knots that do not fit
     e.geom = s;
     d.add(e);
     Drawing back;
@@ -167,7 +167,8 @@ TEST(HostileFiles, AChainOf100000BlocksLoadsWithItsNestingCutAt32Levels) {
     ASSERT_TRUE(readDxf(text, d, report, error)) << error;
     EXPECT_EQ(d.blocks().size(), size_t{kBlocks});
     // Every 32nd link of the chain is dropped, so no reference nests deeper than 32.
-    EXPECT_EQ(report.skipped["Döngüsel ya da çok derin blok başvurusu"], size_t{(kBlocks - 1) / 32});
+    EXPECT_EQ(report.skipped["Döngüsel ya da çok derin blok başvurusu"],
+              size_t{(kBlocks - 1) / 32});
     std::unordered_map<uint32_t, int> memo;
     int deepest = 0;
     for (const Block& b : d.blocks())
@@ -187,5 +188,5 @@ TEST(HostileFiles, BlocksTooLargeToDrawAreNamedInTheLoadReport) {
     EXPECT_LT(r.drawing->blockSize(r.drawing->blockByName("L5")), kBlockPrimitiveBudget);
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

@@ -79,8 +79,8 @@ TEST_F(SafeSave, FilesNamedLikeAWorkingFileStayByteForByte) {
         EXPECT_TRUE(isProgramFile(test::readFile(dir.file(c.target))));
     }
     EXPECT_THAT(namesIn(dir.path()),
-                UnorderedElementsAreArray({"a.dvp", "amx.dvp", "plan .dvp", "plan mx.dvp",
-                                           "Kat1.DVP", "Kat1mx.dvp"}));
+                UnorderedElementsAreArray(
+                    {"a.dvp", "amx.dvp", "plan .dvp", "plan mx.dvp", "Kat1.DVP", "Kat1mx.dvp"}));
 }
 
 TEST_F(SafeSave, LeftoversOfKilledSavesGoWithTheNextSaveAndUsersFilesStay) {
@@ -98,11 +98,12 @@ TEST_F(SafeSave, LeftoversOfKilledSavesGoWithTheNextSaveAndUsersFilesStay) {
         // Written by earlier versions: private, and empty or the start of our text.
         {"amx.dvp.T0mk6c", wrapped + "0\nSEC", 0600, true},
         {"a.dxf.aVb3q8", "", 0600, true},
+        {"a.dvb.9Qw2Ez", wrapped, 0600, true}, // a killed backup copy
         // A user's files with similar names stay.
-        {"a.dvp.backup", wrapped, 0600, false},   // no mix of letter cases and digits
-        {"a.dvp.Yedek1", wrapped, 0644, false},   // not private: the user's copy
-        {"a.dxf.Xy12ab", "0\nSECTION\n", 0600, false},  // another program's text
-        {"notlar.txt.Ab12cd", "", 0600, false},   // not a drawing's name
+        {"a.dvp.backup", wrapped, 0600, false},        // no mix of letter cases and digits
+        {"a.dvp.Yedek1", wrapped, 0644, false},        // not private: the user's copy
+        {"a.dxf.Xy12ab", "0\nSECTION\n", 0600, false}, // another program's text
+        {"notlar.txt.Ab12cd", "", 0600, false},        // not a drawing's name
         {".devreplan-save-kisa", "", 0600, false},
         {"devreplan-save-Ab12cd", "", 0600, false},
     };
@@ -160,7 +161,8 @@ TEST_F(SafeSave, AReadOnlyTargetIsRefusedWithAMessage) {
     test::writeFile(target, "önceki sürüm");
     ::chmod(target.c_str(), 0444);
     EXPECT_FALSE(save(target));
-    EXPECT_THAT(ui.messages(), ElementsAre(target + " salt okunur bir dosya; üzerine kaydedilemez."));
+    EXPECT_THAT(ui.messages(),
+                ElementsAre(target + " salt okunur bir dosya; üzerine kaydedilemez."));
     EXPECT_EQ(test::readFile(target), "önceki sürüm");
     EXPECT_EQ(modeOf(target), 0444u);
     EXPECT_THAT(namesIn(dir.path()), ElementsAre("kilitli.dvp"));
@@ -177,7 +179,7 @@ TEST_F(SafeSave, ASaveThroughALinkWritesTheFileItPointsToAndKeepsTheLink) {
     const std::string real = dir.file("gercek/kat1.dvp");
     test::writeFile(real, "önceki");
     ::chmod(real.c_str(), 0600);
-    fs::create_symlink("gercek/kat1.dvp", dir.path() / "ara.dvp");  // a chain of two links
+    fs::create_symlink("gercek/kat1.dvp", dir.path() / "ara.dvp"); // a chain of two links
     fs::create_symlink(dir.path() / "ara.dvp", dir.path() / "kat1.dvp");
     ASSERT_TRUE(save(dir.file("kat1.dvp")));
     EXPECT_TRUE(fs::is_symlink(dir.path() / "kat1.dvp"));
@@ -258,5 +260,5 @@ TEST_F(SafeSave, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewDrawing) {
     EXPECT_THAT(namesIn(dir.path()), ElementsAre("kat1.dvp"));
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

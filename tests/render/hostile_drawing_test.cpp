@@ -69,8 +69,8 @@ TEST_F(HostileDrawing, TenLevelsOfTenReferencesAreDrawnAsTheirFrame) {
 
 TEST_F(HostileDrawing, NestingWithinTheBudgetIsPaintedInFull) {
     Drawing d;
-    const BlockId top = nestedBlocks(d, "K", 4, 10);  // a thousand lines
-    EXPECT_EQ(d.blockSize(top), 1000u + 1110u);        // and the references holding them
+    const BlockId top = nestedBlocks(d, "K", 4, 10); // a thousand lines
+    EXPECT_EQ(d.blockSize(top), 1000u + 1110u);      // and the references holding them
     d.add(insertOf(top, {0, 0}));
     const Rendered r = render(d, pixelView(400, 100), crisp());
     EXPECT_EQ(r.stats.framedBlocks, 0u);
@@ -159,5 +159,5 @@ TEST_F(HostileDrawing, AZigzagHatchOf200000VerticesFills) {
     EXPECT_EQ(outside, 0u);
 }
 
-}  // namespace
-}  // namespace dvp::render::test
+} // namespace
+} // namespace dvp::render::test
