@@ -83,7 +83,7 @@ public:
 private:
     // Board level f above ground (1 = lowest) and basement level k.
     double levelY(int f) const { return y0 + 250 + (f - 1) * pitch; }
-    double basementY(int k) const { return y0 - 200 - (k - 1) * 150.0; }
+    double basementY(int k) const { return y0 - 230 - (k - 1) * 150.0; }
     double columnX(int slot) const { return x0 + 80.0 * (T - slot) + 60; }
     std::string riserPrefix() const { return m_o.threePhaseRisers ? "5x" : "2x"; }
 
@@ -153,10 +153,10 @@ private:
         line(kEarthLayer, x0 + 12, y0 - 70, x0 + 28, y0 - 70);
         line(kEarthLayer, x0 + 15, y0 - 73, x0 + 25, y0 - 73);
         line(kEarthLayer, x0 + 18, y0 - 76, x0 + 22, y0 - 76);
-        text(x0 - 150, y0 - 14, kFloor, "1x50 mm2 CU");
-        text(x0 - 150, y0 - 26, kFloor, "0.5 mm2 CU LEVHA");
-        text(x0 - 150, y0 - 38, kFloor, "TOPRAKLAMA YöNETMELiĞiNE");
-        text(x0 - 150, y0 - 50, kFloor, "UYGUN YAPILACAKTIR.");
+        text(x0 - 172, y0 - 14, kFloor, "1x50 mm2 CU");
+        text(x0 - 172, y0 - 26, kFloor, "0.5 mm2 CU LEVHA");
+        text(x0 - 172, y0 - 38, kFloor, "TOPRAKLAMA YöNETMELiĞiNE");
+        text(x0 - 172, y0 - 50, kFloor, "UYGUN YAPILACAKTIR.");
     }
 
     // The phase dots of a column: one phase by turn, or all three.
@@ -239,7 +239,7 @@ private:
         text(x + 12, yb + 16, kLabel,
              (three ? "4x" : "") + m_o.riserFuse + "A");
         const int length = m_o.distances[static_cast<size_t>(p - 1)] + 3 * k + m_o.shaftDistance;
-        text(x - 4, yb + 40, kLabel, riserCableLabel(m_o, length), 90);
+        text(x - 4, yb + 38, kLabel, riserCableLabel(m_o, length), 90);
         const EntityId board = block("Tali Işık Panosu", x, yb);
         placeFirstAttribute(m_cad, board, D > 1 ? "BT" + std::to_string(p) : std::string("BT"),
                             x - 25, yb - 24);
@@ -260,7 +260,8 @@ private:
         }
         for (int k = 1; k <= B; ++k) {
             const double yb = basementY(k);
-            line(kFloorLayer, 0, yb + 100, xRight, yb + 100);
+            // Above the cable labels of the level's flats (they end about yb + 115).
+            line(kFloorLayer, 0, yb + 125, xRight, yb + 125);
             text(10, yb + 10, kFloor, std::to_string(k) + ". Bodrum Kat");
         }
     }
