@@ -39,6 +39,11 @@ int cutLinesAtJunction(Cad& cad, Point p, double r) {
             if (l && cutLayer(l->name) && cad.cadTrimAt(id, circle, p))
                 ++changed;
         } else if (const auto* ins = e->tryAs<InsertGeom>()) {
+            // Only the electrical symbols step aside: a block of the architect's plan that
+            // happens to cross the square stays where it is.
+            const Layer* l = d.layer(e->layer);
+            if (!l || !equalsIgnoreCase(l->name, "elksembol"))
+                continue;
             const Block* b = d.block(ins->block);
             const std::string name = b ? b->name : std::string();
             const ElementKind kind = elementKindOf(name);

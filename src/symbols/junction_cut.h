@@ -9,9 +9,9 @@ namespace dvp {
 inline constexpr double kJunctionRadius = 2.4;
 
 // Lines and polylines on an installation layer, "elkDuvar" or "elksembol" crossing the
-// square p ± r are trimmed at p against a circle of radius 2.4 around p; block references
-// there other than boards, the bell transformer and feeds are moved to 2.4 units from p along
-// their rotation. Returns how many entities changed.
+// square p ± r are trimmed at p against a circle of radius 2.4 around p; symbols there (block
+// references on "elksembol") other than boards, the bell transformer and feeds are moved to
+// 2.4 units from p along their rotation. Returns how many entities changed.
 int cutLinesAtJunction(Cad& cad, Point p, double r);
 
 }  // namespace dvp

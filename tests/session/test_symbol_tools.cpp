@@ -218,6 +218,11 @@ TEST_F(SymbolToolsTest, SwitchAndBellTransformerSnapToTheLightLineEnd) {
 }
 
 TEST_F(SymbolToolsTest, JunctionBoxCutsTheLineItIsPutOn) {
+    // A socket at the point steps aside along its rotation; a block of the plan stays.
+    const EntityId socket = insert("Tek Faz Topraklı Priz", {126, 99}, kPi / 2);
+    Cad& cad = m_session->cad();
+    const EntityId planBlock = cad.cadInsertBlock("Tek Faz Topraklı Priz", 124, 101, 1, 0);
+    cad.cadSetEntityLayer(planBlock, cad.cadLayerId("elkDuvar"));
     const json r = play(json{{"settings", {{"tool", "buat"}}},
                              {"events",
                               {{{"kind", "press"}, {"x", 125}, {"y", 101}, {"picked", hex(m_light)}},
@@ -230,8 +235,10 @@ TEST_F(SymbolToolsTest, JunctionBoxCutsTheLineItIsPutOn) {
     EXPECT_EQ(box["block"], "Buat ile Besleme");
     EXPECT_EQ(box["position"], json::array({125, 100}));
     // The light line stops on the box's circle on both sides.
-    ASSERT_EQ(r["changed"].size(), 1u) << r.dump(1);
+    ASSERT_EQ(r["changed"].size(), 2u) << r.dump(1);
     EXPECT_EQ(r["changed"][0]["after"]["points"], json::parse("[[100,100],[122.6,100]]"));
+    EXPECT_EQ(r["changed"][1]["handle"], hex(socket));
+    EXPECT_EQ(r["changed"][1]["after"]["position"], json::parse("[125,102.4]"));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]["points"], json::parse("[[127.4,100],[150,100]]"));
 }
