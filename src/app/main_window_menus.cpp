@@ -170,7 +170,8 @@ void MainWindow::buildElectricalTools() {
                                                      {"oztasi", "Özel Taşıma"},
                                                      {"ittir", "İleri Taşıma"},
                                                      {"sec", "Özel Seçme"},
-                                                     {"lamba", "Lamba"}};
+                                                     {"lamba", "Armatür"},
+                                                     {"lambayam", "Acili Ortama Armatür"}};
     for (const std::string& name : m_session->toolNames()) {
         const QString qname = QString::fromStdString(name);
         auto tip = tips.find(name);

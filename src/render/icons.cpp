@@ -222,6 +222,18 @@ const std::map<QString, Painter>& painters() {
              p.drawLine(QPointF(7, 7), QPointF(17, 17));
              p.drawLine(QPointF(7, 17), QPointF(17, 7));
          }},
+        {"lambayam",  // an angled room outline with a ceiling luminaire inside
+         [](QPainter& p) {
+             pen(p, kInk);
+             QPolygonF room;
+             room << QPointF(3, 20) << QPointF(3, 9) << QPointF(10, 3) << QPointF(21, 3)
+                  << QPointF(21, 20) << QPointF(3, 20);
+             p.drawPolyline(room);
+             pen(p, kBlue);
+             p.drawEllipse(QPointF(12, 12), 4.5, 4.5);
+             p.drawLine(QPointF(9, 9), QPointF(15, 15));
+             p.drawLine(QPointF(9, 15), QPointF(15, 9));
+         }},
         {"polyline",
          [](QPainter& p) {
              pen(p, kInk);

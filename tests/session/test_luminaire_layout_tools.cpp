@@ -118,8 +118,11 @@ TEST_F(LayoutToolsTest, SpacingBoxAndShortDrag) {
         {"kind": "press", "x": 0, "y": 0},
         {"kind": "release", "x": 600, "y": 400},
         {"kind": "dialog", "form": "ileti",
-         "edits": [["yatsay", "3"], ["Text3", "150"]], "button": "Command3"}
+         "edits": [["letiket", "J-60W"], ["yatsay", "3"], ["Text3", "150"]],
+         "button": "Command3"}
     ]})");
+    // The quick estimate of the chosen label: Round(6) × 4 = 24 m², 12·24/5 / 60 W = 0.96.
+    EXPECT_EQ(r["forms"]["ileti"]["Combo2"], "0,96");
     EXPECT_EQ(messages(r), std::vector<std::string>{"Fare tuşu basılı iken bir alan seçmelisiniz."});
     EXPECT_EQ(luminaires(r), (std::vector<json>{{75, 200}, {225, 200}, {375, 200}}));
 }

@@ -52,15 +52,15 @@ void AydForm::build() {
     addFrame("Frame1", "Mahal");
     addLabel("Label27", "Adı", "Frame1");
     addCombo("text27", {}, "Oturma Odası", "Frame1");
-    addLabel("Label28", "Eni", "Frame1");
+    addLabel("Label28", "Eni (m)", "Frame1");
     addText("Text28", "4.5", "Frame1");
-    addLabel("Label29", "Boyu", "Frame1");
+    addLabel("Label29", "Boyu (m)", "Frame1");
     addText("Text29", "4.5", "Frame1");
-    addLabel("Label30", "Yüksekliği", "Frame1");
+    addLabel("Label30", "Yüksekliği (m)", "Frame1");
     addText("Text30", "3", "Frame1");
-    addLabel("Label31", "Tij Boyu", "Frame1");
+    addLabel("Label31", "Tij Boyu (m)", "Frame1");
     addText("Text31", n(0.4), "Frame1");
-    addLabel("Label32", "Çalışma Yüzeyinin Yüksekliği", "Frame1");
+    addLabel("Label32", "Çalışma Yüzeyinin Yüksekliği (m)", "Frame1");
     addText("Text32", n(0.8), "Frame1");
     addLabel("Label33", "Armatürle Çalışma Yüzeyi Arası", "Frame1");
     addText("Text33", "h=H-(0,40+0,80)=", "Frame1").enabled = false;
@@ -75,9 +75,8 @@ void AydForm::build() {
     addLabel("Label37", "Zemin", "Frame2");
     addCombo("text37", {"30", "10"}, "10", "Frame2");
 
-    addLabel("Label38", "Gerekli Aydınlatma Gücü E=");
+    addLabel("Label38", "Gerekli Aydınlatma Gücü E= (Lüx)");
     addText("Text38", "50");
-    addLabel("Label39", "Lüx");
 
     addFrame("Frame3", "Armatür");
     addLabel("Label48", "Seçilen Armatür", "Frame3");
@@ -86,18 +85,14 @@ void AydForm::build() {
     addCheck("tasarruf", "Tasarruf Ampülü", false, "Frame3").enabled = false;
     addLabel("Label3", "Armatür Tipi", "Frame3");
     addText("Text3", {}, "Frame3").enabled = false;
-    addLabel("Label4", "Lamba Gücü", "Frame3");
+    addLabel("Label4", "Lamba Gücü (W)", "Frame3");
     addText("Text4", {}, "Frame3").enabled = false;
-    addLabel("Label4W", "W", "Frame3");
-    addLabel("Label2", "Armatür Gücü", "Frame3");
+    addLabel("Label2", "Armatür Gücü (W)", "Frame3");
     addText("Text2", {}, "Frame3").enabled = false;
-    addLabel("Label2W", "W", "Frame3");
-    addLabel("Label41", "Lamba Işık Akısı", "Frame3");
+    addLabel("Label41", "Lamba Işık Akısı (Lm)", "Frame3");
     addText("Text41", {}, "Frame3");
-    addLabel("Label41L", "Lm", "Frame3");
-    addLabel("Label1", "Armatür Işık Akısı", "Frame3");
+    addLabel("Label1", "Armatür Işık Akısı (Lm)", "Frame3");
     addText("Text1", {}, "Frame3").enabled = false;
-    addLabel("Label1L", "Lm", "Frame3");
 
     // The results, each formula with its fraction (numerator over denominator) and value.
     addFrame("Frame4", "Sonuçlar");
