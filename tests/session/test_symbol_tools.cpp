@@ -555,5 +555,64 @@ json countBoard(SymbolToolsTest& t, const std::string& board) {
     return t.countOf(board);
 }
 
+TEST_F(SymbolToolsTest, BuatWithATextAndAFeedSelectedAttachesTheText) {
+    Cad& cad = m_session->cad();
+    const EntityId text = cad.cadAddText("Salon", 300, 160, 8);
+    const EntityId feed = insert("Linye Gonderme ile Besleme", {300, 150});
+    json r = play(json{{"settings", {{"selection", {hex(text), hex(feed)}}}},
+                       {"events", {{{"kind", "toolbar"}, {"name", "buat"}}}}}
+                      .dump());
+    ASSERT_EQ(r["changed"].size(), 1u) << r.dump(1);
+    EXPECT_EQ(r["changed"][0]["after"]["feedRecord"], "Salon");
+    EXPECT_EQ(r["state"]["tool"], "");
+    EXPECT_TRUE(r["state"]["selection"].empty());
+
+    // The wrong order is refused with its message.
+    r = play(json{{"settings", {{"selection", {hex(feed), hex(text)}}}},
+                  {"events", {{{"kind", "toolbar"}, {"name", "buat"}}}}}
+                 .dump());
+    EXPECT_EQ(messages(r),
+              std::vector<std::string>{"Bu işlem için önce yazıyı sonra besleme sembolünü seçiniz."});
+}
+
+TEST_F(SymbolToolsTest, ShiftPlacesSwitchesAndFeedsOnTheWall) {
+    const json r = play(R"({"settings": {"tool": "Anahtar"}, "events": [
+        {"kind": "press", "x": 370, "y": 150, "shift": true},
+        {"kind": "toolbar", "name": "buat"},
+        {"kind": "press", "x": 200, "y": 280, "shift": true}]})");
+    ASSERT_EQ(r["added"].size(), 2u) << r.dump(1);
+    EXPECT_EQ(r["added"][0]["block"], "Adi Anahtar");
+    EXPECT_EQ(r["added"][0]["position"], json::array({395, 150}));
+    EXPECT_EQ(r["added"][0]["rotation"], 180);
+    // A feed on the ceiling wall: 5 off it, turned n − 90°.
+    EXPECT_EQ(r["added"][1]["block"], "Buat ile Besleme");
+    EXPECT_EQ(r["added"][1]["position"], json::array({200, 295}));
+    EXPECT_EQ(r["added"][1]["rotation"], 180);
+}
+
+TEST_F(SymbolToolsTest, GeneralTabReplacesEverySymbolOfTheSameNameAfterTheQuestion) {
+    const EntityId a = insert("Tek Faz Topraklı Priz", {5, 150});
+    insert("Tek Faz Topraklı Priz", {395, 100}, kPi);
+    const json r = play(json{{"settings", {{"tool", "sec"}}},
+                             {"events",
+                              {{{"kind", "double"}, {"x", 5}, {"y", 150}, {"picked", hex(a)}},
+                               {{"kind", "dialog"},
+                                {"form", "ileti"},
+                                {"edits", edits({{"SSTab1", "6"}, {"tumu", "Klima Priz"},
+                                                 {"hepsi", "1"}})},
+                                {"button", "Command16"}},
+                               {{"kind", "answer"}, {"text", "yes"}}}}}
+                            .dump());
+    ASSERT_EQ(r["added"].size(), 2u) << r.dump(1);
+    EXPECT_EQ(r["removed"].size(), 2u);
+    for (const json& e : r["added"])
+        EXPECT_EQ(e["block"], "Klima Priz");
+    EXPECT_EQ(r["added"][1]["position"], json::array({395, 100}));
+    EXPECT_EQ(r["added"][1]["rotation"], 180);
+    EXPECT_EQ(messages(r).back(),
+              "Üzerine çift tıklayarak seçmiş ve bu pencereyi açmış olan sembol adındaki tüm "
+              "semboller listede seçili olan sembol ile değiştirilecektir. Bundan emin misiniz?");
+}
+
 }  // namespace
 }  // namespace dvp
