@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
     options.commandLine = args.file;
     options.showWelcome = args.welcome;
     options.ownerText = qEnvironmentVariable("DEVREPLAN_OWNER").toStdString();
+    options.offerRecovery = args.screenshot.isEmpty();
     auto window = std::make_unique<dvp::app::MainWindow>(options);
     std::unique_ptr<QPrinter> previewPrinter;
     if (args.screenshot.isEmpty()) {

@@ -79,6 +79,7 @@ MainWindow::MainWindow(MainWindowOptions options)
         return false;
     });
     startUp();
+    installDesktop();
     updateCommandAvailability();
     refreshCaption();
     refreshPrompt();
@@ -454,10 +455,11 @@ void MainWindow::resizeEvent(QResizeEvent* e) {
     QMainWindow::resizeEvent(e);
     if (width() <= 0 || height() <= 0)
         return;
-    if (m_state.commandLineOpenPending) {
+    if (m_startDocumentsPending) {
         // Opened after the resize has finished, so that the window is on the screen first.
+        m_startDocumentsPending = false;
         QMetaObject::invokeMethod(
-            this, [this] { openCommandLineFile(); }, Qt::QueuedConnection);
+            this, [this] { openStartDocuments(); }, Qt::QueuedConnection);
     }
     if (!m_topFrame->isVisible()) {
         m_topFrame->setVisible(true);

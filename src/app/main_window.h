@@ -25,6 +25,7 @@ class QAction;
 class QFrame;
 class QMenu;
 class QPrinter;
+class QTimer;
 class QToolButton;
 
 namespace dvp {
@@ -57,6 +58,9 @@ struct MainWindowOptions {
     std::string ownerText;
     // Fill the document commands with the file subsystem's commands (tests may set their own).
     bool fileCommands = true;
+    // At start, offer the drawings that a crashed run left in the recovery folder (the
+    // program does; tests and the screenshot mode do not).
+    bool offerRecovery = false;
 };
 
 class MainWindow : public QMainWindow, public SessionView {
@@ -191,6 +195,12 @@ private:
     void openPropertiesDialog();
     void runGuiAction(const std::string& action);
     void showHelp();
+    // main_window_desktop.cpp: autosave timer, recovery at start, recent files
+    void installDesktop();
+    void restartAutosaveTimer();
+    void refreshRecentMenu();
+    // The recovery offer, then the command-line file, once after start-up.
+    void openStartDocuments();
     // main_window_print.cpp
     QPrinter& printer();
     bool askPrintSettings();
@@ -227,6 +237,9 @@ private:
     size_t m_historyShown = 0; // lines of the engine's history already in the command line
     std::string m_lastHistoryLine;
     bool m_closing = false;
+    bool m_startDocumentsPending = true;
+    QTimer* m_autosaveTimer = nullptr;
+    QMenu* m_recentMenu = nullptr;
 };
 
 } // namespace dvp::app

@@ -189,6 +189,7 @@ void MainWindow::openOptionsDialog() {
     o.grips = m_cad.settings().grips;
     o.pickBox = m_view->pickBox();
     o.showLineWeights = m_view->showLineWeights();
+    o.autosaveMinutes = m_session->autosaveMinutes();
     OptionsDialog dlg(o, this);
     if (dlg.exec() != QDialog::Accepted)
         return;
@@ -204,6 +205,10 @@ void MainWindow::openOptionsDialog() {
     m_processor->setPickAperturePixels(n.pickBox);
     m_view->setShowLineWeights(n.showLineWeights);
     m_view->invalidate();
+    if (n.autosaveMinutes != o.autosaveMinutes) {
+        m_session->setAutosaveMinutes(n.autosaveMinutes);
+        restartAutosaveTimer();
+    }
 }
 
 void MainWindow::openPropertiesDialog() {

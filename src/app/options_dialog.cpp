@@ -37,6 +37,15 @@ OptionsDialog::OptionsDialog(const ViewOptions& o, QWidget* parent) : QDialog(pa
     form->addRow(m_grips);
     form->addRow("Seçim kutusu:", m_pickBox);
     form->addRow(m_weights);
+    m_autosave = new QSpinBox(this);
+    m_autosave->setObjectName("otomatikKayit");
+    m_autosave->setRange(0, 120);
+    m_autosave->setSuffix(" dakika");
+    m_autosave->setSpecialValueText("Kapalı");
+    m_autosave->setValue(o.autosaveMinutes);
+    m_autosave->setToolTip("Kaydedilmemiş değişiklikler bu aralıkla kullanıcı klasöründeki "
+                           "kurtarma dosyasına yazılır; çizimin kendi dosyasına dokunulmaz.");
+    form->addRow("Otomatik kayıt:", m_autosave);
     lay->addLayout(form);
     lay->addWidget(okCancelButtons(this));
 }
@@ -48,6 +57,7 @@ ViewOptions OptionsDialog::options() const {
     o.grips = m_grips->isChecked();
     o.pickBox = m_pickBox->value();
     o.showLineWeights = m_weights->isChecked();
+    o.autosaveMinutes = m_autosave->value();
     return o;
 }
 

@@ -16,6 +16,7 @@ struct ViewOptions {
     bool grips = false;
     int pickBox = 4; // half side in pixels
     bool showLineWeights = true;
+    int autosaveMinutes = 5; // 0: no autosave
 };
 
 class OptionsDialog : public QDialog {
@@ -30,6 +31,7 @@ private:
     QCheckBox* m_grips;
     QSpinBox* m_pickBox;
     QCheckBox* m_weights;
+    QSpinBox* m_autosave;
 };
 
 } // namespace dvp::app

@@ -18,6 +18,9 @@ struct DocumentCommands {
     // The drawing named on the command line: a program drawing, or a plan to import.
     std::function<bool(const std::string& path)> dsacdvp;
     std::function<bool(const std::string& path)> dsacdwg;
+    // Opens a drawing by its path after asking to save the current one's changes: a
+    // program drawing, or a plan to import.
+    std::function<bool(const std::string& path)> openPath;
     std::function<void()> importPlan;
     std::function<void()> exportDwgDxf;
     std::function<void()> saveAsImage;

@@ -11,6 +11,7 @@
 #include "files/layer_defaults_sheet.h"
 #include "model/layers.h"
 #include "session/pick_list_form.h"
+#include "session/recovery.h"
 
 namespace dvp {
 
@@ -44,6 +45,7 @@ Session::Session(Interaction& ui, SessionOptions options)
     installGeneratedDrawings();
     installSymbols();
     installLighting();
+    installRecovery();
 }
 
 Session::~Session() {
@@ -344,8 +346,11 @@ std::string Session::closeQuestion(const std::string& path) {
 }
 
 bool Session::confirmClose() {
-    if (!m_cad.cadIsModified())
+    if (!m_cad.cadIsModified()) {
+        // A clean close: nothing is left to recover.
+        m_recovery->remove();
         return true;
+    }
     m_cad.cadRedraw();
     const Answer a = m_ui.message(closeQuestion(m_state.drawingPath), "Devreplan",
                                   Buttons::YesNoCancel, Icon::Question, Answer::No);
@@ -358,6 +363,8 @@ bool Session::confirmClose() {
         if (!m_docs.saveDrawing || !m_docs.saveDrawing())
             return false;
     }
+    // Saved, or the user chose to drop the changes.
+    m_recovery->remove();
     return true;
 }
 
@@ -387,6 +394,7 @@ bool Session::crosshair() const {
 
 void Session::followState() {
     m_cad.setFileName(m_state.drawingPath);
+    afterFileCommand();
     m_view->stateChanged();
     refreshCaption();
 }

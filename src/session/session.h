@@ -29,6 +29,7 @@ class DrawingFiles;
 class Form;
 class PickListForm;
 struct IletiServices;
+class RecoveryStore;
 struct Clipboard;
 struct FileCommandHooks;
 
@@ -211,6 +212,26 @@ public:
     static std::string closeQuestion(const std::string& path);
     void setDrawingPath(const std::string& path);
 
+    // ---- Autosave, recovery and recent files (session_recovery.cpp) ----
+    // Writes the drawing to this session's recovery file when it changed since the last
+    // autosave and has unsaved changes; the drawing's own file and its modified state stay.
+    // True when a copy was written.
+    bool autosave();
+    // At start: offers the drawings that sessions which ended without closing left behind,
+    // newest first (Yes opens one, No deletes it, Cancel asks again at the next start). True
+    // when a recovered drawing was opened; it keeps its original path and counts as unsaved.
+    bool offerRecovery();
+    // The recovery file of this session, if it wrote one.
+    std::string recoveryFile() const;
+    // Minutes between autosaves (0: never); kept in the user folder.
+    int autosaveMinutes() const { return m_autosaveMinutes; }
+    void setAutosaveMinutes(int minutes);
+    // The drawings opened or saved lately, newest first; kept in the user folder.
+    const std::vector<std::string>& recentFiles() const { return m_recentFiles; }
+    // Opens a drawing of the recent list (asking first to save the changes of the current
+    // one). A file that is gone is said so and leaves the list. True when it was opened.
+    bool openRecent(const std::string& path);
+
     // ---- RouterHost ----
     void refreshCaption() override;
     void showCaption(const std::string& text) override { m_ui.setCaption(text); }
@@ -259,6 +280,14 @@ private:
     std::optional<LayoutChoice> layoutDialog();
     // After a file command: the drawing's name follows the path, the window follows the state.
     void followState();
+    // session_recovery.cpp
+    void installRecovery();
+    void loadProgramSettings();
+    void saveProgramSettings() const;
+    // After a file command or a close: the recent list learns the path; an unmodified
+    // drawing needs no recovery file.
+    void afterFileCommand();
+    void rememberFile(const std::string& path);
 
     Interaction& m_ui;
     SessionOptions m_options;
@@ -281,6 +310,11 @@ private:
     ImageWriter m_imageWriter;
     bool m_magnifierOn = false;
     Primitives m_toolOutline;
+    std::unique_ptr<RecoveryStore> m_recovery;
+    uint64_t m_changeCount = 0;
+    uint64_t m_autosavedCount = 0;
+    int m_autosaveMinutes = 5;
+    std::vector<std::string> m_recentFiles;
     SessionView m_headless;
     SessionView* m_view = &m_headless;
 };

@@ -3,6 +3,7 @@
 // following the shared state after each command.
 #include "files/drawing_files.h"
 #include "files/dwg_import.h"
+#include "engine/text_case.h"
 #include "files/file_commands.h"
 #include "session/session.h"
 
@@ -47,6 +48,13 @@ void Session::installFileCommands() {
     };
     m_docs.dsacdwg = [run](const std::string& path) {
         return run([&](auto& c) { return dsacdwg(c, path); }) == CommandResult::Done;
+    };
+    m_docs.openPath = [run](const std::string& path) {
+        return run([&](auto& c) {
+                   if (askSaveChanges(c, "Aç", true) == SaveAnswer::Cancel)
+                       return CommandResult::Cancelled;
+                   return endsWithIgnoreCase(path, ".dvp") ? dsacdvp(c, path) : dsacdwg(c, path);
+               }) == CommandResult::Done;
     };
     m_docs.importPlan = [run] { run([](auto& c) { return importPlan(c); }); };
     m_docs.exportDwgDxf = [run] { run([](auto& c) { return exportDwgDxf(c); }); };
