@@ -3,6 +3,7 @@
 // menu, the layer dialog or the print preview) and saves a picture of the screen.
 #include <QApplication>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScreen>
@@ -178,6 +179,15 @@ int main(int argc, char** argv) {
                 // The label editor adding a label.
                 const std::string label = show.mid(7).toStdString();
                 QTimer::singleShot(0, w, [w, label] { w->session().editLuminaireLabel(label, true); });
+            } else if (show == "help") {
+                w->runWindowEntry("mnyardim1", dvp::button::Left);
+            } else if (show.startsWith("menu:")) {
+                // A menu of the menu bar by its name ("menu:mnudosya"), opened under its title.
+                QMenu* m = w->menuBar()->findChild<QMenu*>(show.mid(5));
+                if (m) {
+                    const QRect at = w->menuBar()->actionGeometry(m->menuAction());
+                    m->popup(w->menuBar()->mapToGlobal(at.bottomLeft()));
+                }
             } else if (show == "grid") {
                 w->layersForm().openLayerGrid(false);
             } else if (show == "lists") {

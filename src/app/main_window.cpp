@@ -198,6 +198,9 @@ void MainWindow::connectWidgets() {
             return new PreviewFormDialog(form, m_cad.drawing(), parent);
         return nullptr;
     };
+    m_ui.onProgress = [this](const std::string& text, int percent) {
+        m_status->setProgress(QString::fromStdString(text), percent);
+    };
     m_ui.onStatus = [this](const std::string& text) {
         m_status->setInformation(QString::fromStdString(text));
     };

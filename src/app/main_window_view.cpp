@@ -2,8 +2,13 @@
 // current-layer strip, the engine dialogs and help.
 #include <QAction>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTextBrowser>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include <filesystem>
 
@@ -233,14 +238,55 @@ void MainWindow::runGuiAction(const std::string& action) {
 // ----------------------------------------------------------------------------------------
 
 void MainWindow::showHelp() {
-    // The help file of the program folder, opened with the desktop's viewer for its type.
-    const std::filesystem::path help = m_paths.programFile("Devreplan.chm");
-    std::error_code ec;
-    if (!std::filesystem::exists(help, ec)) {
-        m_ui.message("Yardım dosyası bulunamadı: " + help.string());
+    // The user guide: installed beside the data folder (<prefix>/share/devreplan/kilavuz), or
+    // doc/kilavuz of the source tree; opened in the desktop's browser.
+    const std::filesystem::path data = m_paths.programDir();
+    std::filesystem::path guide;
+    for (const char* rel : {"../kilavuz/index.html", "../doc/kilavuz/index.html"}) {
+        std::error_code ec;
+        const std::filesystem::path p = (data / rel).lexically_normal();
+        if (std::filesystem::is_regular_file(p, ec)) {
+            guide = p;
+            break;
+        }
+    }
+    if (guide.empty()) {
+        m_ui.message("Kullanım kılavuzu bulunamadı: " +
+                     (data / "../kilavuz/index.html").lexically_normal().string());
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(help.string())));
+    // Shown in the program's own viewer (links between the pages work there); its button
+    // opens the same page in the desktop's browser.
+    const QUrl url = QUrl::fromLocalFile(QString::fromStdString(guide.string()));
+    auto* dlg = findChild<QDialog*>("yardim");
+    if (!dlg) {
+        dlg = new QDialog(this);
+        dlg->setObjectName("yardim");
+        dlg->setWindowTitle(QString::fromUtf8("Devreplan Kullanım Kılavuzu"));
+        auto* lay = new QVBoxLayout(dlg);
+        auto* browser = new QTextBrowser(dlg);
+        browser->setObjectName("kilavuz");
+        browser->setOpenExternalLinks(true);
+        lay->addWidget(browser);
+        auto* row = new QHBoxLayout;
+        auto* external = new QPushButton(QString::fromUtf8("Tarayıcıda Aç"), dlg);
+        external->setObjectName("tarayicidaAc");
+        auto* close = new QPushButton(QString::fromUtf8("Kapat"), dlg);
+        row->addStretch(1);
+        row->addWidget(external);
+        row->addWidget(close);
+        lay->addLayout(row);
+        connect(close, &QPushButton::clicked, dlg, &QDialog::close);
+        connect(external, &QPushButton::clicked, dlg, [this, browser] {
+            if (!QDesktopServices::openUrl(browser->source()))
+                m_ui.message("Kılavuz tarayıcıda açılamadı: " +
+                             browser->source().toLocalFile().toStdString());
+        });
+        dlg->resize(1000, 720);
+    }
+    dlg->findChild<QTextBrowser*>("kilavuz")->setSource(url);
+    dlg->show();
+    dlg->raise();
 }
 
 } // namespace dvp::app

@@ -238,7 +238,11 @@ void QtInteraction::setStatus(const std::string& text) {
 }
 
 void QtInteraction::progress(const std::string& text, int percent) {
-    if (onCaption)
+    if (onProgress)
+        onProgress(text, percent);
+    if (percent < 0)
+        return;
+    if (onCaption && !text.empty())
         onCaption(text);
     // Let the window repaint between the steps of a long operation, without taking input.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

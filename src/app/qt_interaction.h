@@ -31,6 +31,8 @@ public:
     // Where the window shows captions and status texts, and how a point is picked in the view.
     std::function<void(const std::string&)> onCaption;
     std::function<void(const std::string&)> onStatus;
+    // The window's progress bar: text and percent, a negative percent hides it.
+    std::function<void(const std::string&, int)> onProgress;
     std::function<std::optional<Point>(const std::string&)> onPickPoint;
 
     Answer message(const std::string& text, const std::string& title = {},

@@ -1,7 +1,10 @@
 // Status bar: coordinates, information text and the mode labels.
 #include "app/status_panel.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
+#include <QProgressBar>
 #include <QMouseEvent>
 
 #include "model/numbers.h"
@@ -40,6 +43,16 @@ QLabel* field(const char* name, int minWidth, QWidget* parent) {
 }
 } // namespace
 
+void StatusPanel::setProgress(const QString& text, int percent) {
+    if (percent < 0) {
+        m_progress->hide();
+        return;
+    }
+    m_progress->setValue(std::min(percent, 100));
+    m_progress->setFormat(text.isEmpty() ? QString("%p%") : text);
+    m_progress->show();
+}
+
 StatusPanel::StatusPanel(QWidget* parent) : QFrame(parent) {
     setObjectName("Picture1");
     setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
@@ -52,6 +65,13 @@ StatusPanel::StatusPanel(QWidget* parent) : QFrame(parent) {
     lay->addWidget(m_x);
     lay->addWidget(m_y);
     lay->addWidget(m_info, 1);
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName("ilerleme");
+    m_progress->setRange(0, 100);
+    m_progress->setFixedWidth(200);
+    m_progress->setTextVisible(true);
+    m_progress->hide();
+    lay->addWidget(m_progress);
     for (size_t i = 0; i < kModeLabels.size(); ++i) {
         const ModeLabelInfo& info = kModeLabels[i];
         auto* l = new ModeLabel(info.mode, QString::fromUtf8(info.text), this);

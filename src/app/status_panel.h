@@ -7,6 +7,8 @@
 #include <QFrame>
 #include <QLabel>
 
+class QProgressBar;
+
 #include <array>
 
 namespace dvp::app {
@@ -59,6 +61,11 @@ public:
     QString xText() const;
     QString yText() const;
 
+    // The progress bar of a long operation (loading or saving a big file): shown with the
+    // text and percent while it runs, hidden when `percent` is negative.
+    void setProgress(const QString& text, int percent);
+    QProgressBar* progressBar() const { return m_progress; }
+
     ModeLabel* label(DrawingMode mode) const;
     void setModeOn(DrawingMode mode, bool on);
     bool modeOn(DrawingMode mode) const;
@@ -75,6 +82,7 @@ private:
     QLabel* m_x;
     QLabel* m_y;
     QLabel* m_info;
+    QProgressBar* m_progress;
     std::array<ModeLabel*, 4> m_labels{};
 };
 

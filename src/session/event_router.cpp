@@ -64,12 +64,18 @@ void EventRouter::onEngineEvent(const EngineEvent& e) {
         break;
     case EventType::FileProgress: {
         const std::string what = e.saving ? "Kaydediliyor: " : "Yükleniyor: ";
-        if (e.state == 0)
+        if (e.state == 0) {
             m_host.showCaption(what + "0%");
-        else if (e.state == 1)
-            m_host.showCaption(what + std::to_string(e.percent) + "%");
-        else
+        } else if (e.state == 1) {
+            // Only files big enough to report on the way get a progress bar as well.
+            const std::string text = what + std::to_string(e.percent) + "%";
+            m_host.showCaption(text);
+            m_ui.progress(text, e.percent);
+        } else {
+            // A negative percent: the operation ended, the bar goes.
+            m_ui.progress({}, -1);
             m_host.refreshCaption();
+        }
         break;
     }
     case EventType::MouseMove:

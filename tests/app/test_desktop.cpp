@@ -1,9 +1,14 @@
-// The desktop side of the window: the recent drawings in the File menu open what they name.
+// The desktop side of the window: the recent drawings in the File menu open what they name,
+// Yardım shows the user guide, and the status bar's progress bar follows a long load.
+#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
+#include <QTextBrowser>
 
 #include <fstream>
 
+#include "app/status_panel.h"
 #include "window_fixture.h"
 
 namespace dvp::app::testing {
@@ -33,6 +38,39 @@ TEST_F(WindowTest, RecentDrawingsAreListedInTheFileMenuAndOpenFromThere) {
     entries[0]->trigger();
     EXPECT_EQ(win().state().drawingPath, plan.string());
     EXPECT_GT(cad().drawing().entityCount(), 0u);
+}
+
+TEST_F(WindowTest, HelpShowsTheUserGuideAndItsPagesLink) {
+    ASSERT_TRUE(win().runWindowEntry("mnyardim1", 1));
+    auto* dlg = win().findChild<QDialog*>("yardim");
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_TRUE(dlg->isVisible());
+    auto* browser = dlg->findChild<QTextBrowser*>("kilavuz");
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(browser->source().toLocalFile().endsWith("kilavuz/index.html"));
+    EXPECT_TRUE(browser->toPlainText().contains(QString::fromUtf8("Bir proje baştan sona")));
+    browser->setSource(QUrl("proje.html"));
+    EXPECT_TRUE(browser->toPlainText().contains(QString::fromUtf8("Linyeleri sayın")));
+    EXPECT_TRUE(answers.messages().empty()) << "no 'not found' message";
+}
+
+TEST_F(WindowTest, ProgressBarFollowsTheFileProgressOfALoad) {
+    QProgressBar* bar = win().statusPanel()->progressBar();
+    EXPECT_FALSE(bar->isVisible());
+    // The engine's file progress as a big file's load reports it.
+    const EngineEvent start{.type = EventType::FileProgress, .state = 0, .saving = false};
+    const EngineEvent half{
+        .type = EventType::FileProgress, .state = 1, .percent = 48, .saving = false};
+    const EngineEvent end{.type = EventType::FileProgress, .state = 2, .saving = false};
+    win().router().onEngineEvent(start);
+    EXPECT_FALSE(bar->isVisible()) << "a small file reports no step and gets no bar";
+    win().router().onEngineEvent(half);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->value(), 48);
+    EXPECT_EQ(bar->format(), QString::fromUtf8("Yükleniyor: 48%"));
+    EXPECT_EQ(win().windowTitle(), QString::fromUtf8("Yükleniyor: 48%"));
+    win().router().onEngineEvent(end);
+    EXPECT_FALSE(bar->isVisible());
 }
 
 }  // namespace
