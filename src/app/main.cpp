@@ -25,7 +25,7 @@ namespace {
 
 const char* kUsage = "Kullanım: devreplan [--hosgeldin-yok] [DOSYA]\n"
                      "          devreplan --screenshot RESIM.png [--show "
-                     "menu|layers|grid|lists|preview|previewmenu|run:AD,...|ileti:SEKME|"
+                     "menu|menu:MENÜ|help|layers|grid|lists|preview|previewmenu|run:AD,...|ileti:SEKME|"
                      "outline:ARAÇ:X,Y|etiket:ETİKET] [DOSYA]\n";
 
 struct Arguments {
