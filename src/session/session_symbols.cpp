@@ -42,6 +42,7 @@ void Session::installSymbols() {
     hooks.edit = [this](EntityId e) { editSymbol(e); };
     hooks.outline = [this](const Primitives& p) { setToolOutline(p); };
     hooks.information = [this](const std::string& text) { m_view->showInformation(text); };
+    hooks.pickerShown = [this] { return openForm("secim") != nullptr; };
 
     auto placer = std::make_shared<SymbolPlacer>(m_cad, m_ui, m_state);
     m_ownedTools.push_back(placer);

@@ -142,6 +142,8 @@ void PlacingTool::preview(const EngineEvent& e) {
     // the cache their next press uses, so theirs always run.
     if (m_state.previewsOff && isWallTool(m_name, e.shift))
         return;
+    if (m_hooks.pickerShown && m_hooks.pickerShown())
+        return;
     buildNearbyGeometry(m_state.nearbyGeometry, m_cad, e.world.x, e.world.y, 60);
     if (!m_hooks.outline)
         return;

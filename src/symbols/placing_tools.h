@@ -25,6 +25,8 @@ struct SymbolToolHooks {
     std::function<void(const Primitives&)> outline;
     // The status box `Text3` (hover information of `sec`).
     std::function<void(const std::string&)> information;
+    // Whether the quick picker is shown: no preview is drawn meanwhile.
+    std::function<bool()> pickerShown;
 };
 
 // One placing tool toggle; `name` is the toggle's (`priz`, `Pano`, `Aplik`, `Anahtar`,
