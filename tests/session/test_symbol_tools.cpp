@@ -614,5 +614,29 @@ TEST_F(SymbolToolsTest, GeneralTabReplacesEverySymbolOfTheSameNameAfterTheQuesti
               "semboller listede seçili olan sembol ile değiştirilecektir. Bundan emin misiniz?");
 }
 
+TEST_F(SymbolToolsTest, CircuitLineKindFindsTheBoardAndCircuitByTracing) {
+    Cad& cad = m_session->cad();
+    const EntityId board = insert("Tali Işık Panosu", {200, 10});
+    cad.cadSetAttribValue(cad.cadFirstAttrib(board), "ZT1");
+    const EntityId feed = insert("Linye Gonderme ile Besleme", {300, 150});
+    cad.cadSetCurrentLayerByName("elkprizhat");
+    cad.cadClearVertices();
+    for (Point p : {Point{300, 150}, Point{222.5, 60}, Point{222.5, 22}})
+        cad.cadAddVertex(p.x, p.y);
+    cad.cadAddPolyline();
+    const json r = play(json{{"settings", {{"tool", "sec"}}},
+                             {"events",
+                              {{{"kind", "double"}, {"x", 300}, {"y", 150}, {"picked", hex(feed)}},
+                               {{"kind", "dialog"},
+                                {"form", "ileti"},
+                                {"edits", edits({{"Combo6", "Linye Hattı"}})},
+                                {"button", "Command11"}}}}}
+                            .dump());
+    EXPECT_EQ(r["forms"]["ileti"]["Combo1"], "ZT1");
+    EXPECT_EQ(r["forms"]["ileti"]["Combo7"], "1");
+    ASSERT_EQ(r["added"].size(), 1u) << r.dump(1);
+    EXPECT_EQ(attributeOf(r["added"][0])["value"], "L:ZT1-1");
+}
+
 }  // namespace
 }  // namespace dvp
