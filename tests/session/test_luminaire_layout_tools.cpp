@@ -5,6 +5,7 @@
 // "Armatürleri Say".
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
@@ -204,6 +205,37 @@ TEST_F(LayoutToolsTest, OutlineCalculateLayOutAndCount) {
     const json count = play(R"({"events": [{"kind": "menu", "name": "mnuarmatsay"}]})");
     ASSERT_FALSE(messages(count).empty());
     EXPECT_EQ(messages(count).back(), "8 adet armatür var bunlar için 1 adet linye önerilir.");
+}
+
+TEST_F(LayoutToolsTest, LeftPressWithASelectionSpacesLuminairesAlongTheGuideLine) {
+    Cad& cad = m_session->cad();
+    std::vector<std::string> handles;
+    auto hex = [](EntityId e) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%X", e.value);
+        return std::string(buf);
+    };
+    handles.push_back(hex(cad.cadAddLine(0, 200, 600, 200)));
+    std::vector<EntityId> lums;
+    for (int i = 0; i < 5; ++i) {
+        lums.push_back(cad.cadInsertBlock("Avize Armatür", 40.0 * i, 0));
+        handles.push_back(hex(lums.back()));
+    }
+    cad.drawing().history().clear();
+    json script = {{"settings", {{"selection", handles}}},
+                   {"events",
+                    {{{"kind", "toolbar"}, {"name", "lambayam"}},
+                     {{"kind", "answer"}, {"text", "3"}}}}};
+    const json r = play(script.dump());
+    EXPECT_EQ(cad.cadInsertPoint(lums[0]), (Point{100, 200}));
+    EXPECT_EQ(cad.cadInsertPoint(lums[1]), (Point{300, 200}));
+    EXPECT_EQ(cad.cadInsertPoint(lums[2]), (Point{500, 200}));
+    EXPECT_EQ(cad.cadInsertPoint(lums[3]), (Point{120, 0}));
+    EXPECT_FALSE(m_session->isToolDown("lambayam"));
+    // One undo step puts them back and brings the line again.
+    cad.drawing().history().undo();
+    EXPECT_EQ(cad.cadInsertPoint(lums[0]), (Point{0, 0}));
+    EXPECT_EQ(cad.cadSelectedCount(), 0u);
 }
 
 }  // namespace
