@@ -220,7 +220,10 @@ QuickEstimate quickLightingEstimate(const std::string& label, double width, doub
     const double lampPower = parseLeadingNumber(parsed.lampPower);
     if (lampPower <= 0)
         return out;
-    const FixedFlux fixed = fixedLampFlux(parsed.type, parsed.lampPower, label);
+    std::string trimmed(label);
+    trimmed.erase(0, trimmed.find_first_not_of(' '));
+    trimmed.erase(trimmed.find_last_not_of(' ') + 1);
+    const FixedFlux fixed = fixedLampFlux(parsed.type, parsed.lampPower, trimmed);
     const double luminaireFlux = fixed.flux * (power / lampPower);
     if (luminaireFlux <= 0)
         return out;
