@@ -8,6 +8,8 @@
 #include <sstream>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "session/replay.h"
 #include "session/session.h"
 
@@ -146,3 +148,32 @@ TEST(CalcReplay, EarthingOverheadLineAndCompensation) {
 
 } // namespace
 } // namespace dvp
+
+namespace dvp {
+namespace {
+
+// Two rooms drawn on the cleared sample project: a grid of 3 × 2 in the dragged one with the
+// simple calculation, then an outline whose lighting calculation (Büro, 500 lx, P-1x40W) asks
+// for 16 luminaires, written into the drawing, and 4 × 4 luminaires laid out at its centre.
+TEST(CalcReplay, LightingLayoutOfTwoRooms) {
+    const Played p = play("lighting_layout");
+    EXPECT_EQ(p.outcome.error, "");
+    const auto json = nlohmann::json::parse(p.json);
+    int grid = 0, centre = 0, sheets = 0;
+    for (const auto& e : json["added"]) {
+        if (e.value("block", "") == "Avize Armatür")
+            ++(e["attribute"]["value"] == "T1-2x36W" ? grid : centre);
+        sheets += e.value("block", "") == "Aydinlatma";
+    }
+    EXPECT_EQ(grid, 6);
+    EXPECT_EQ(centre, 16);
+    EXPECT_EQ(sheets, 1);
+    EXPECT_EQ(json["forms"]["Ayd"]["NSonuc"], "16");
+    EXPECT_EQ(json["forms"]["ileti"]["Combo2"], "16");
+    EXPECT_TRUE(has(p, "Alan=axb=6x4=24 m2"));
+    EXPECT_TRUE(has(p, "Aynı noktaya 16 adet armatür yerleştirildi. Bunları dağıtmayı "
+                       "unutmayınız."));
+}
+
+}  // namespace
+}  // namespace dvp
