@@ -65,7 +65,7 @@ void BM_LayoutGrid20x20(benchmark::State& state) {
     state.counters["luminaires"] = static_cast<double>(laid);
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_LayoutGrid20x20)->Arg(1000000)->Unit(benchmark::kMillisecond);
 

@@ -46,8 +46,18 @@ constexpr double kQuickMaintenance = 1.25;
 
 bool isTubeLetter(char c) {
     switch (c) {
-    case 'P': case 'R': case 'S': case 'T': case 'U': case 'V':
-    case 'p': case 'r': case 's': case 't': case 'u': case 'v':
+    case 'P':
+    case 'R':
+    case 'S':
+    case 'T':
+    case 'U':
+    case 'V':
+    case 'p':
+    case 'r':
+    case 's':
+    case 't':
+    case 'u':
+    case 'v':
         return true;
     default:
         return false;
@@ -58,7 +68,7 @@ bool startsWith(const std::string& s, const char* prefix) {
     return s.rfind(prefix, 0) == 0;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<int> utilisationColumn(int ceiling, int wall, int floor) {
     for (size_t i = 0; i < kColumns.size(); ++i)
@@ -69,7 +79,7 @@ std::optional<int> utilisationColumn(int ceiling, int wall, int floor) {
 
 double utilisationFactor(int column, double k) {
     const long long hundredK = std::llround(roundHalfEven(k, 2) * 100);
-    size_t row = 0;  // below 60 the lowest row holds as well
+    size_t row = 0; // below 60 the lowest row holds as well
     for (size_t r = 0; r < kRowStarts.size(); ++r)
         if (hundredK >= kRowStarts[r])
             row = r;
@@ -103,8 +113,8 @@ int luminaireCount(double lamps, double lampsPerLuminaire) {
 LightingResult calculateLighting(const LightingInputs& in, std::optional<int> column) {
     LightingResult r;
     r.h = in.height - (in.suspension + in.workingPlane);
-    const double k = in.outline ? outlineRoomIndex(in.a, in.b, r.h, in.perimeter)
-                                : roomIndex(in.a, in.b, r.h);
+    const double k =
+        in.outline ? outlineRoomIndex(in.a, in.b, r.h, in.perimeter) : roomIndex(in.a, in.b, r.h);
     r.k = roundHalfEven(k, 2);
     r.etaFromTable = column.has_value();
     r.eta = column ? utilisationFactor(*column, k) : kFallbackUtilisation;
@@ -231,4 +241,4 @@ QuickEstimate quickLightingEstimate(const std::string& label, double width, doub
     return out;
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -43,13 +43,13 @@ double outlineRoomIndex(double a, double b, double h, double perimeter);
 int luminaireCount(double lamps, double lampsPerLuminaire);
 
 struct LightingInputs {
-    double a = 0, b = 0;          // room width and length, m (rounded to 2 decimals)
-    double height = 0;            // H, m
-    double suspension = 0;        // rod length, m
-    double workingPlane = 0;      // height of the working plane, m
-    double maintenance = 1.25;    // d
-    double illuminance = 0;       // required E, lx
-    double lampFlux = 0;          // Φ of one lamp, lm
+    double a = 0, b = 0;       // room width and length, m (rounded to 2 decimals)
+    double height = 0;         // H, m
+    double suspension = 0;     // rod length, m
+    double workingPlane = 0;   // height of the working plane, m
+    double maintenance = 1.25; // d
+    double illuminance = 0;    // required E, lx
+    double lampFlux = 0;       // Φ of one lamp, lm
     double lampsPerLuminaire = 0;
     bool energySaving = false;
     // An outlined room: a and b are both √area and `perimeter` (m) gives the room index.
@@ -58,14 +58,14 @@ struct LightingInputs {
 };
 
 struct LightingResult {
-    double h = 0;      // H − (suspension + working plane)
-    double k = 0;      // room index, 2 decimals
-    double eta = 0;    // η
-    bool etaFromTable = true;  // false: the combination is not in the table (0.33 taken)
-    double lamps = 0;  // n, 2 decimals (0 became 1)
-    int luminaires = 0;          // N
-    double luminaireFlux = 0;    // Φa = Φ × lamps per luminaire
-    double illuminance = 0;      // Eo, unrounded
+    double h = 0;             // H − (suspension + working plane)
+    double k = 0;             // room index, 2 decimals
+    double eta = 0;           // η
+    bool etaFromTable = true; // false: the combination is not in the table (0.33 taken)
+    double lamps = 0;         // n, 2 decimals (0 became 1)
+    int luminaires = 0;       // N
+    double luminaireFlux = 0; // Φa = Φ × lamps per luminaire
+    double illuminance = 0;   // Eo, unrounded
 };
 
 // The calculation with the reflectances given as a table column (nothing: 0.33). The inputs
@@ -103,4 +103,4 @@ struct QuickEstimate {
 // luminaire power. Shows nothing: the caller has already parsed the label with its messages.
 QuickEstimate quickLightingEstimate(const std::string& label, double width, double length);
 
-}  // namespace dvp
+} // namespace dvp

@@ -22,4 +22,4 @@ std::optional<LightingOutcome> ozelAydinlatmaHesabi(Cad& cad, Interaction& ui,
     return LightingOutcome{form.luminaireCount(), form.label(), form.drawn()};
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -14,9 +14,9 @@
 namespace dvp {
 
 struct LightingOutcome {
-    int count = 0;       // N, for the count box
-    std::string label;   // the label chosen in the dialog, for the label box
-    bool drawn = false;  // the calculation was written into the drawing
+    int count = 0;      // N, for the count box
+    std::string label;  // the label chosen in the dialog, for the label box
+    bool drawn = false; // the calculation was written into the drawing
 };
 
 // Nothing when the workbook cannot be read (with its message), the label gives no lamps or
@@ -26,4 +26,4 @@ std::optional<LightingOutcome> ozelAydinlatmaHesabi(Cad& cad, Interaction& ui,
                                                     const DataPaths& paths,
                                                     const LightingRequest& request);
 
-}  // namespace dvp
+} // namespace dvp

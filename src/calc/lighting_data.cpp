@@ -23,7 +23,7 @@ double numberOf(const Cell& c) {
     return parseLeadingNumber(c.text);
 }
 
-}  // namespace
+} // namespace
 
 std::vector<std::string> LightingCatalogue::labels() const {
     std::vector<std::string> out;
@@ -111,4 +111,4 @@ LampData lookUpLamp(const LightingCatalogue& catalogue, const std::string& label
     return out;
 }
 
-}  // namespace dvp
+} // namespace dvp

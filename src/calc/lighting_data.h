@@ -14,12 +14,12 @@
 namespace dvp {
 
 struct LuminaireDataRow {
-    std::string label;  // trimmed
+    std::string label; // trimmed
     Cell flux, rodLength, energySaving;
 };
 
 struct RoomDataRow {
-    std::string name;  // trimmed
+    std::string name; // trimmed
     Cell illuminance;
 };
 
@@ -67,4 +67,4 @@ struct LampData {
 // `akibul1`: the first row whose trimmed label equals `label` exactly.
 LampData lookUpLamp(const LightingCatalogue& catalogue, const std::string& label);
 
-}  // namespace dvp
+} // namespace dvp

@@ -12,8 +12,8 @@ namespace dvp {
 namespace {
 
 constexpr const char* kBlockName = "Aydinlatma";
-constexpr const char* kMu = "µ";   // η as the sheet writes it
-constexpr const char* kPhi = "Ø";  // Φ as the sheet writes it
+constexpr const char* kMu = "µ";  // η as the sheet writes it
+constexpr const char* kPhi = "Ø"; // Φ as the sheet writes it
 constexpr int kBaseX = 250, kBaseY = -15;
 
 std::string n(double v) {
@@ -25,7 +25,7 @@ std::string savingFactor(const LightingInputs& in) {
     return in.energySaving ? "x" + n(kEnergySavingShare) : std::string();
 }
 
-}  // namespace
+} // namespace
 
 std::string mountingHeightText(const LightingInputs& in, double h) {
     return "h=" + n(in.height) + "-(" + n(in.suspension) + "+" + n(in.workingPlane) + ")=" + n(h);
@@ -43,8 +43,8 @@ std::vector<SheetText> lightingSheetTexts(const LightingRecord& rec) {
         {250, 0, 20, "AYDINLATMA HESABI"},
         {550, 0, 18, "(" + rec.room + ")"},
         {0, -100, 14, "Odanın eni a=" + a + " m boyu b=" + b + " m"},
-        {350, -100, 14, "Yüksekliği h=" + n(in.height) + " m" + " Tij boyu=" + n(in.suspension) +
-                            " m"},
+        {350, -100, 14,
+         "Yüksekliği h=" + n(in.height) + " m" + " Tij boyu=" + n(in.suspension) + " m"},
         {700, -100, 14, "Çalışma yüzeyi yüksekliği=" + n(in.workingPlane) + " m"},
         {0, -150, 14, "Armatürle çalışma yüzeyi arası "},
         {350, -150, 14, mountingHeightText(in, r.h)},
@@ -65,8 +65,8 @@ std::vector<SheetText> lightingSheetTexts(const LightingRecord& rec) {
         {200, -450, 14,
          std::string("Aydınlatma Gücü Eo =") + kPhi + "axNx" + kMu + " / (" + savingDenominator +
              "dxaxb) = " + n(r.luminaireFlux) + "x" + count + "x" + eta + " / ( " +
-             savingDenominator + d + "x" + a + "x" + b + " ) =" +
-             n(roundHalfEven(r.illuminance, 0)) + " Lüx"},
+             savingDenominator + d + "x" + a + "x" + b +
+             " ) =" + n(roundHalfEven(r.illuminance, 0)) + " Lüx"},
     };
 }
 
@@ -138,4 +138,4 @@ Sheet lightingWorksheet(const LightingRecord& rec) {
     return sheet;
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -26,7 +26,7 @@ struct LightingRecord {
 std::string mountingHeightText(const LightingInputs& in, double h);
 
 struct SheetText {
-    int x = 0, y = 0;  // from the reference point (the baseline 15 units lower)
+    int x = 0, y = 0; // from the reference point (the baseline 15 units lower)
     double height = 14;
     std::string text;
 };
@@ -45,4 +45,4 @@ EntityId drawLightingSheet(Cad& cad, Point reference, const LightingRecord& reco
 // The worksheet "sayfa": a header row of the field names and the calculation's row.
 Sheet lightingWorksheet(const LightingRecord& record);
 
-}  // namespace dvp
+} // namespace dvp

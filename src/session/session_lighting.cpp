@@ -114,9 +114,7 @@ public:
     }
 
 private:
-    int scaleOr(int fallback) const {
-        return layoutScale(m_state.scaleCaption).value_or(fallback);
-    }
+    int scaleOr(int fallback) const { return layoutScale(m_state.scaleCaption).value_or(fallback); }
 
     // Sets `en` and `boy` from the room's corners (kept as they were under another scale).
     void setRoomSize(Point s, Point r) {
@@ -244,7 +242,7 @@ int wholeCount(const std::string& text) {
     return v >= 1 ? static_cast<int>(v) : 1;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<LayoutChoice> Session::layoutDialog() {
     IletiForm form(m_cad, m_state, selectionsServices());
@@ -278,8 +276,7 @@ void Session::addLightingServices(IletiServices& s) {
         return IletiServices::LightingAnswer{formatNumber(out->count), out->label, out->drawn};
     };
     s.quickEstimate = [this](const std::string& label) -> std::optional<std::string> {
-        const QuickEstimate q =
-            quickLightingEstimate(label, m_state.roomWidth, m_state.roomLength);
+        const QuickEstimate q = quickLightingEstimate(label, m_state.roomWidth, m_state.roomLength);
         if (!q.count)
             return std::nullopt;
         return formatNumber(*q.count);
@@ -332,4 +329,4 @@ std::optional<LightingOutcome> Session::specialLightingCalculation(const std::st
     return outcome;
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -34,7 +34,7 @@ double halfSpacing(const std::string& box, double extent, int count, int scale) 
     return extent / (2.0 * count);
 }
 
-}  // namespace
+} // namespace
 
 std::optional<int> layoutScale(const std::string& scaleCaption) {
     if (scaleCaption == "50")
@@ -201,8 +201,8 @@ bool distributeAlongGuide(Cad& cad, Interaction& ui) {
     }
     const double wanted = parseLeadingNumber(*answer);
     if (wanted > double(n)) {
-        ui.message("Seçili armatür " + std::to_string(n) + " adet ve yerleştirilmesi istenen armatür " +
-                   formatNumber(wanted) +
+        ui.message("Seçili armatür " + std::to_string(n) +
+                   " adet ve yerleştirilmesi istenen armatür " + formatNumber(wanted) +
                    " adet. Bu yüzden işlem sonlandırılacak. Lütfen doğru seçim yapıp öyle "
                    "deneyiniz.");
         cad.cadCancelCommand();
@@ -265,7 +265,7 @@ int circuitsFor(double items, double perCircuit) {
     return static_cast<int>(std::ceil(items / perCircuit));
 }
 
-}  // namespace
+} // namespace
 
 void countLuminaires(Cad& cad, Interaction& ui) {
     if (cad.cadSelectedCount() < 20) {
@@ -286,12 +286,12 @@ void countSockets(Cad& cad, Interaction& ui) {
         // Three socket circuits at least, one more for every further six sockets.
         const int socketCircuits = 3 + std::max(0, circuitsFor(c.sockets - 3, 6));
         const int lightCircuits = circuitsFor(c.luminaires, 8);
-        ui.message(std::to_string(c.sockets) + " adet priz var\r\n" +
-                   std::to_string(c.luminaires) + " adet armatür var\r\n" +
-                   std::to_string(c.switches) + " adet Anahtar var\r\n" + "Toplamda " +
-                   std::to_string(socketCircuits + lightCircuits) + " adet linye önerilir.");
+        ui.message(std::to_string(c.sockets) + " adet priz var\r\n" + std::to_string(c.luminaires) +
+                   " adet armatür var\r\n" + std::to_string(c.switches) + " adet Anahtar var\r\n" +
+                   "Toplamda " + std::to_string(socketCircuits + lightCircuits) +
+                   " adet linye önerilir.");
     }
     cad.cadCancelCommand();
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -27,8 +27,7 @@ struct LayoutChoice {
     bool simpleCalculation = false;
 };
 
-inline constexpr const char* kDragTooShortMessage =
-    "Fare tuşu basılı iken bir alan seçmelisiniz.";
+inline constexpr const char* kDragTooShortMessage = "Fare tuşu basılı iken bir alan seçmelisiniz.";
 inline constexpr double kMinimumDrag = 60;
 
 // The drawing scale s from the scale caption: 1 for "50", 2 for "100", nothing otherwise.
@@ -73,4 +72,4 @@ inline constexpr const char* kNoAreaMessage =
 void countLuminaires(Cad& cad, Interaction& ui);
 void countSockets(Cad& cad, Interaction& ui);
 
-}  // namespace dvp
+} // namespace dvp

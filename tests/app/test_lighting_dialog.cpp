@@ -49,9 +49,9 @@ TEST(LightingDialog, ShowsTheResultOfACalculation) {
     ASSERT_TRUE(ok);
     EXPECT_TRUE(ok->isEnabled());
     if (const char* dir = std::getenv("DEVREPLAN_SHOT_DIR"))
-        dialog.grab().save(QString::fromStdString(
-            (std::filesystem::path(dir) / "ayd.png").string()));
+        dialog.grab().save(
+            QString::fromStdString((std::filesystem::path(dir) / "ayd.png").string()));
 }
 
-}  // namespace
-}  // namespace dvp::app::testing
+} // namespace
+} // namespace dvp::app::testing

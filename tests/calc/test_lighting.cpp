@@ -49,8 +49,8 @@ TEST(Lighting, UtilisationFactorByRoomIndexAndReflectances) {
     for (const auto& c : cases) {
         const auto eta = utilisationFactor(c.ceiling, c.wall, c.floor, c.k);
         ASSERT_TRUE(eta) << c.ceiling << "/" << c.wall << "/" << c.floor;
-        EXPECT_DOUBLE_EQ(*eta, c.eta) << c.ceiling << "/" << c.wall << "/" << c.floor << " k "
-                                      << c.k;
+        EXPECT_DOUBLE_EQ(*eta, c.eta)
+            << c.ceiling << "/" << c.wall << "/" << c.floor << " k " << c.k;
     }
     EXPECT_FALSE(utilisationFactor(30, 50, 30, 1.25));
     EXPECT_FALSE(utilisationFactor(80, 10, 10, 1.25));
@@ -60,8 +60,8 @@ TEST(Lighting, LuminaireCountRoundsUpFromAFifth) {
     const struct {
         double lamps, perLuminaire;
         int count;
-    } cases[] = {{2.25, 1, 3}, {2.15, 1, 2}, {0.1, 1, 1}, {2.2, 1, 3},
-                 {6.6, 3, 3},  {18.25, 3, 6}, {4, 2, 2}, {0.3, 2, 1}};
+    } cases[] = {{2.25, 1, 3}, {2.15, 1, 2},  {0.1, 1, 1}, {2.2, 1, 3},
+                 {6.6, 3, 3},  {18.25, 3, 6}, {4, 2, 2},   {0.3, 2, 1}};
     for (const auto& c : cases) {
         EXPECT_EQ(luminaireCount(c.lamps, c.perLuminaire), c.count)
             << c.lamps << " / " << c.perLuminaire;
@@ -139,19 +139,32 @@ TEST(Lighting, FixedFluxTable) {
         double flux;
         bool incandescent;
     } cases[] = {
-        {"P", "40", "P-2x40W", 2100, false},  {"p", "20", "p-1x20W", 1200, false},
-        {"U", "32", "U-1x32W", 1400, false},  {"V", "14", "V-2x14W", 735, false},
-        {"t", "58", "t-1x58W", 3045, false},  {"ATY1", "18", "", 1350, false},
-        {"ATH2", "36", "", 3350, false},      {"U1", "18", "", 1350, false},
-        {"ATY12", "18", "", 3350, false},     {"CELINOTWS680", "26", "", 1750, false},
-        {"IZ", "8", "", 60, false},           {"Sarkit", "70", "", 5000, false},
-        {"DL", "26", "", 1200, false},        {"PL_C", "13", "", 900, false},
-        {"Giris", "100", "", 8000, false},    {"T1", "18", "T1-2x18W", 1350, false},
-        {"T1", "36", "T1-2x36W", 3350, false}, {"T1", "40", "T1-3x40W", 1350, false},
-        {"J", "60", "J-60W", 730, true},      {"B", "40", "B-40W", 430, true},
-        {"E", "75", "", 960, true},           {"F", "150", "", 2220, true},
-        {"LT", "18", "", 120, true},          {"G", "300", "", 2280, true},
-        {"", "40", "", 0, false},             {"J", "", "", 0, false},
+        {"P", "40", "P-2x40W", 2100, false},
+        {"p", "20", "p-1x20W", 1200, false},
+        {"U", "32", "U-1x32W", 1400, false},
+        {"V", "14", "V-2x14W", 735, false},
+        {"t", "58", "t-1x58W", 3045, false},
+        {"ATY1", "18", "", 1350, false},
+        {"ATH2", "36", "", 3350, false},
+        {"U1", "18", "", 1350, false},
+        {"ATY12", "18", "", 3350, false},
+        {"CELINOTWS680", "26", "", 1750, false},
+        {"IZ", "8", "", 60, false},
+        {"Sarkit", "70", "", 5000, false},
+        {"DL", "26", "", 1200, false},
+        {"PL_C", "13", "", 900, false},
+        {"Giris", "100", "", 8000, false},
+        {"T1", "18", "T1-2x18W", 1350, false},
+        {"T1", "36", "T1-2x36W", 3350, false},
+        {"T1", "40", "T1-3x40W", 1350, false},
+        {"J", "60", "J-60W", 730, true},
+        {"B", "40", "B-40W", 430, true},
+        {"E", "75", "", 960, true},
+        {"F", "150", "", 2220, true},
+        {"LT", "18", "", 120, true},
+        {"G", "300", "", 2280, true},
+        {"", "40", "", 0, false},
+        {"J", "", "", 0, false},
     };
     for (const auto& c : cases) {
         const FixedFlux f = fixedLampFlux(c.type, c.power, c.label);
@@ -233,16 +246,28 @@ TEST(Lighting, LabelLookupInTheWorkbook) {
     } cases[] = {
         {"J-60W", 730, 20, true, {}},
         {"P-2x40W", 2500, 0, false, {}},
-        {"Q-1x40W", 60, 40, false,
+        {"Q-1x40W",
+         60,
+         40,
+         false,
          {"Seçtiğiniz etiket aydinlatma.xls dosyasında tanımlanmamış.Bu yüzden aki=60 ve tij "
           "boyu 40 cm alınacak."}},
-        {"X-1x40W", 0, 40, false,
+        {"X-1x40W",
+         0,
+         40,
+         false,
          {"Seçtiğiniz etiket aydinlatma.xls dosyasında tanımlanmamış.Bu yüzden hesap "
           "sonlandırılacak."}},
-        {"Y-1x40W", 0, 40, false,
+        {"Y-1x40W",
+         0,
+         40,
+         false,
          {"Seçtiğiniz etiketin ışık akısı aydinlatma.xls dosyasında 0 olarak "
           "tanımlanmamış.Bu yüzden hesap sonlandırılacak."}},
-        {"Z-1x40W", 1000, 40, false,
+        {"Z-1x40W",
+         1000,
+         40,
+         false,
          {"Seçtiğiniz etiketin tij boyu aydinlatma.xls dosyasında tanımlanmamış.Bu tij boyu 40 "
           "cm alınacak.",
           "Seçtiğiniz etiketin tasarruf lambası durumu aydinlatma.xls dosyasında "
@@ -263,10 +288,9 @@ TEST(Lighting, LabelLookupInTheWorkbook) {
 
 struct DialogFixture : ::testing::Test {
     void SetUp() override {
-        user = fs::temp_directory_path() / ("dvp-lighting-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()
-                                                ->current_test_info()
-                                                ->name());
+        user = fs::temp_directory_path() /
+               ("dvp-lighting-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(user);
         fs::create_directories(user);
     }
@@ -294,8 +318,8 @@ TEST_F(DialogFixture, CalculatesFromTheUsersWorkbookAndDrawsTheSheetAsOneStep) {
         EXPECT_EQ(f.caption(), "AYDINLATMA HESABI");
         EXPECT_FALSE(f.control("Command2").enabled);
         EXPECT_FALSE(f.control("Command3").enabled);
-        EXPECT_TRUE(f.control("tasarruf").enabled);  // "E" in the workbook
-        EXPECT_TRUE(f.edit("text27", "Büro"));       // E 500 from Sayfa2
+        EXPECT_TRUE(f.control("tasarruf").enabled); // "E" in the workbook
+        EXPECT_TRUE(f.edit("text27", "Büro"));      // E 500 from Sayfa2
         EXPECT_TRUE(f.press("Command1"));
         seen.push_back(f.values());
         EXPECT_TRUE(f.edit("Check1", "1"));
@@ -309,7 +333,7 @@ TEST_F(DialogFixture, CalculatesFromTheUsersWorkbookAndDrawsTheSheetAsOneStep) {
     // n = 1.25·20.25·500 / (0.33·730) = 52.54; N = 53; Eo = 730·53·0.33 / 25.3125 = 504.4.
     const auto& v = seen.at(0);
     EXPECT_EQ(v.at("Text38"), "500");
-    EXPECT_EQ(v.at("Text33"), "h=3-(0,2+0,8)=2");  // J-60W hangs on a 20 cm rod
+    EXPECT_EQ(v.at("Text33"), "h=3-(0,2+0,8)=2"); // J-60W hangs on a 20 cm rod
     EXPECT_EQ(out->count, 53);
     EXPECT_EQ(v.at("nSonuc"), "=52,54");
     EXPECT_EQ(v.at("EoSonuc"), "=504 Lüx");
@@ -339,9 +363,8 @@ TEST_F(DialogFixture, CalculatesFromTheUsersWorkbookAndDrawsTheSheetAsOneStep) {
     EXPECT_EQ(texts[1], "550 -15 (Büro)");
     EXPECT_EQ(texts[6], "350 -165 h=3-(0,2+0,8)=2");
     EXPECT_EQ(texts[12], "0 -265 Oda indeksi k=axb/[hx(a+b)]=1,12");
-    EXPECT_EQ(texts[15],
-              "200 -365 Lamba Sayısı n = dxaxbxE /(Øxµ) = 1,25x4,5x4,5x500/(730x0,33) = "
-              "52,54 Adet");
+    EXPECT_EQ(texts[15], "200 -365 Lamba Sayısı n = dxaxbxE /(Øxµ) = 1,25x4,5x4,5x500/(730x0,33) = "
+                         "52,54 Adet");
     EXPECT_EQ(cad.drawing().history().size(), 1u);
     cad.drawing().history().undo();
     EXPECT_FALSE(cad.cadBlockByName("Aydinlatma"));
@@ -373,7 +396,7 @@ TEST_F(DialogFixture, RefusesImpossibleRoomsBeforeAnyResult) {
         std::map<std::string, std::string> after;
         bool tamamEnabled = true;
         ui.queueForm([&](Form& f) {
-            ASSERT_TRUE(f.press("Command1"));  // a good calculation first
+            ASSERT_TRUE(f.press("Command1")); // a good calculation first
             ASSERT_TRUE(f.control("Command2").enabled);
             ASSERT_TRUE(f.edit(c.field, c.value));
             EXPECT_FALSE(f.press("Command2") && f.result() == FormResult::Accepted);
@@ -394,7 +417,7 @@ TEST_F(DialogFixture, EnergySavingAndReflectancesOutsideTheTable) {
     std::map<std::string, std::string> saving, other;
     ui.queueForm([&](Form& f) {
         f.edit("Text38", "200");
-        EXPECT_TRUE(f.edit("tasarruf", "1"));  // ticking recalculates
+        EXPECT_TRUE(f.edit("tasarruf", "1")); // ticking recalculates
         saving = f.values();
         f.edit("tasarruf", "0");
         f.edit("text36", "50");
@@ -473,5 +496,5 @@ TEST_F(DialogFixture, SecondSheetTakesTheNextBlockNameAndTheWorksheetReadsBack) 
     EXPECT_EQ(row, "Salon,4.5,4.5,3,2,1.25,80 50 10,200,J-60W,1.12,0.33,730,21,21,200");
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

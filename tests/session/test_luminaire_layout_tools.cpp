@@ -86,8 +86,9 @@ TEST_F(LayoutToolsTest, DraggedRoomGetsAGridColumnByColumnAsOneStep) {
          "edits": [["yatsay", "3"], ["diksay", "2"], ["Check1", "1"]], "button": "Command3"}
     ]})");
     // 600 × 400 units at scale 50: 6 × 4 m; cells of 200 × 200 centred.
-    EXPECT_EQ(luminaires(r), (std::vector<json>{{100, 100}, {100, 300}, {300, 100},
-                                                {300, 300}, {500, 100}, {500, 300}}));
+    EXPECT_EQ(luminaires(r),
+              (std::vector<json>{
+                  {100, 100}, {100, 300}, {300, 100}, {300, 300}, {500, 100}, {500, 300}}));
     EXPECT_EQ(r["forms"]["ileti"]["Text3"], "200");
     EXPECT_EQ(r["forms"]["ileti"]["Text4"], "200");
     for (const json& e : r["added"])
@@ -108,7 +109,7 @@ TEST_F(LayoutToolsTest, DraggedRoomGetsAGridColumnByColumnAsOneStep) {
     size_t left = 0;
     for (EntityId e = m_session->cad().cadFirstEntity(); e; e = m_session->cad().cadNextEntity(e))
         ++left;
-    EXPECT_EQ(left, 1u);  // the line of the fixture
+    EXPECT_EQ(left, 1u); // the line of the fixture
 }
 
 TEST_F(LayoutToolsTest, SpacingBoxAndShortDrag) {
@@ -124,7 +125,8 @@ TEST_F(LayoutToolsTest, SpacingBoxAndShortDrag) {
     ]})");
     // The quick estimate of the chosen label: Round(6) × 4 = 24 m², 12·24/5 / 60 W = 0.96.
     EXPECT_EQ(r["forms"]["ileti"]["Combo2"], "0,96");
-    EXPECT_EQ(messages(r), std::vector<std::string>{"Fare tuşu basılı iken bir alan seçmelisiniz."});
+    EXPECT_EQ(messages(r),
+              std::vector<std::string>{"Fare tuşu basılı iken bir alan seçmelisiniz."});
     EXPECT_EQ(luminaires(r), (std::vector<json>{{75, 200}, {225, 200}, {375, 200}}));
 }
 
@@ -222,10 +224,10 @@ TEST_F(LayoutToolsTest, LeftPressWithASelectionSpacesLuminairesAlongTheGuideLine
         handles.push_back(hex(lums.back()));
     }
     cad.drawing().history().clear();
-    json script = {{"settings", {{"selection", handles}}},
-                   {"events",
-                    {{{"kind", "toolbar"}, {"name", "lambayam"}},
-                     {{"kind", "answer"}, {"text", "3"}}}}};
+    json script = {
+        {"settings", {{"selection", handles}}},
+        {"events",
+         {{{"kind", "toolbar"}, {"name", "lambayam"}}, {{"kind", "answer"}, {"text", "3"}}}}};
     const json r = play(script.dump());
     EXPECT_EQ(cad.cadInsertPoint(lums[0]), (Point{100, 200}));
     EXPECT_EQ(cad.cadInsertPoint(lums[1]), (Point{300, 200}));
@@ -238,5 +240,5 @@ TEST_F(LayoutToolsTest, LeftPressWithASelectionSpacesLuminairesAlongTheGuideLine
     EXPECT_EQ(cad.cadSelectedCount(), 0u);
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

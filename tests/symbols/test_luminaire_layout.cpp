@@ -28,8 +28,12 @@ TEST(LuminaireLayout, GridPositionsByScaleAndSpacing) {
         std::vector<Point> points;
     } cases[] = {
         // 600 × 400 with 3 × 2 and empty spacing: cells of 200, column by column.
-        {"cells", 1, 3, 2, "", {{100, 100}, {100, 300}, {300, 100}, {300, 300}, {500, 100},
-                                {500, 300}}},
+        {"cells",
+         1,
+         3,
+         2,
+         "",
+         {{100, 100}, {100, 300}, {300, 100}, {300, 300}, {500, 100}, {500, 300}}},
         // A spacing of 150 cm: half spacing 75.
         {"spacing 150", 1, 3, 1, "150", {{75, 200}, {225, 200}, {375, 200}}},
         // At scale 100 a spacing of 400 cm is 200 units: half spacing 100.
@@ -84,12 +88,18 @@ TEST_F(GuideLineTest, RefusalsMoveNothing) {
         std::optional<std::string> answer;
         std::vector<std::string> messages;
     } cases[] = {
-        {0, {}, {"Seçili klavuz çizgisi yok.Çoklu Çizgi komutu ile bir klavuz çizgi "
-                 "oluşturunuz.İşlem sonlandırılacak."}},
-        {2, {}, {"Seçili 2 adet klavuz çizgisi var. Ancak bir adet klavuz çizgisi ile "
-                 "çalışabilirsiniz.İşlem sonlandırılacak."}},
-        {1, "7", {"Seçili armatür 5 adet ve yerleştirilmesi istenen armatür 7 adet. Bu yüzden "
-                  "işlem sonlandırılacak. Lütfen doğru seçim yapıp öyle deneyiniz."}},
+        {0,
+         {},
+         {"Seçili klavuz çizgisi yok.Çoklu Çizgi komutu ile bir klavuz çizgi "
+          "oluşturunuz.İşlem sonlandırılacak."}},
+        {2,
+         {},
+         {"Seçili 2 adet klavuz çizgisi var. Ancak bir adet klavuz çizgisi ile "
+          "çalışabilirsiniz.İşlem sonlandırılacak."}},
+        {1,
+         "7",
+         {"Seçili armatür 5 adet ve yerleştirilmesi istenen armatür 7 adet. Bu yüzden "
+          "işlem sonlandırılacak. Lütfen doğru seçim yapıp öyle deneyiniz."}},
         {1, "", {}},
         {1, std::nullopt, {}},
         {1, "0", {}},
@@ -101,7 +111,7 @@ TEST_F(GuideLineTest, RefusalsMoveNothing) {
             cad.cadSelectEntity(cad.cadAddLine(0, 10.0 * i, 600, 10.0 * i));
         for (EntityId l : luminaires)
             cad.cadSelectEntity(l);
-        if (c.lines == 1)  // only then is the question asked
+        if (c.lines == 1) // only then is the question asked
             ui.queueInput(c.answer);
         EXPECT_FALSE(distributeAlongGuide(cad, ui));
         EXPECT_EQ(ui.messages(), c.messages) << c.lines;
@@ -151,5 +161,5 @@ TEST(LuminaireLayout, CountsProposeCircuits) {
                                                       "Çalıştırmadan Önce Bir Alanı Seçiniz"});
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

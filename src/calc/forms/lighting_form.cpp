@@ -38,12 +38,10 @@ std::string fileNameOf(const std::string& room) {
     return out + ".xlsx";
 }
 
-}  // namespace
+} // namespace
 
 AydForm::AydForm(Cad& cad, DataPaths paths, LightingCatalogue catalogue)
-    : CalcForm("Ayd", "AYDINLATMA HESABI"),
-      m_cad(cad),
-      m_paths(std::move(paths)),
+    : CalcForm("Ayd", "AYDINLATMA HESABI"), m_cad(cad), m_paths(std::move(paths)),
       m_catalogue(std::move(catalogue)) {
     build();
 }
@@ -212,8 +210,8 @@ void AydForm::fluxChanged() {
 
 void AydForm::clearResults() {
     m_record.reset();
-    for (const char* r : {"kPay", "kPayda", "kSonuc", "Verim", "nPay", "nPayda", "nSonuc",
-                          "NSonuc", "EoPay", "EoPayda", "EoSonuc"})
+    for (const char* r : {"kPay", "kPayda", "kSonuc", "Verim", "nPay", "nPayda", "nSonuc", "NSonuc",
+                          "EoPay", "EoPayda", "EoSonuc"})
         setText(r, {});
     setEnabled("Command2", false);
     setEnabled("Command3", false);
@@ -252,8 +250,8 @@ std::optional<LightingInputs> AydForm::inputs() {
     in.a = roundHalfEven(in.a, 2);
     in.b = roundHalfEven(in.b, 2);
     if (in.a <= 0 || in.b <= 0) {
-        ui().message(positiveValueMessage(in.a <= 0 ? "Eni" : "Boyu"), "Devreplan",
-                     Buttons::Ok, Icon::Warning);
+        ui().message(positiveValueMessage(in.a <= 0 ? "Eni" : "Boyu"), "Devreplan", Buttons::Ok,
+                     Icon::Warning);
         return std::nullopt;
     }
     if (!(in.height - (in.suspension + in.workingPlane) > 0)) {
@@ -305,8 +303,8 @@ bool AydForm::hesapla() {
     show("kSonuc", "=" + n(r.k));
     show("Verim", n(r.eta));
     const std::string saving = in->energySaving ? "x" + n(kEnergySavingShare) : "";
-    show("nPay", n(in->maintenance) + "x" + n(in->a) + "x" + n(in->b) + "x" + n(in->illuminance) +
-                     saving);
+    show("nPay",
+         n(in->maintenance) + "x" + n(in->a) + "x" + n(in->b) + "x" + n(in->illuminance) + saving);
     show("nPayda", n(in->lampFlux) + "x" + n(r.eta));
     show("nSonuc", "=" + n(r.lamps));
     show("NSonuc", n(r.luminaires));
@@ -351,4 +349,4 @@ bool AydForm::exportSheet() {
     return true;
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -81,7 +81,7 @@ private:
     std::string m_label;
     std::optional<LightingRecord> m_record;
     bool m_drawn = false;
-    bool m_filling = false;  // fields set by the program, not edited by the user
+    bool m_filling = false; // fields set by the program, not edited by the user
 };
 
-}  // namespace dvp
+} // namespace dvp
