@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cli/cli_common.h"
+#include "engine/handle_text.h"
 #include "model/feed_label.h"
 
 namespace dvp::cli {
@@ -21,11 +22,6 @@ std::string num(double v) {
     return buf;
 }
 
-std::string hexHandle(uint32_t h) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%X", h);
-    return buf;
-}
 
 double degrees(double rad) { return rad * 180 / kPi; }
 
@@ -43,7 +39,7 @@ struct EntityInfo {
 EntityInfo describe(const Cad& cad, const Entity& e) {
     const Drawing& d = cad.drawing();
     EntityInfo in;
-    in.handle = hexHandle(e.handle.value);
+    in.handle = handleText(e.handle.value);
     in.type = kindName(e.kind());
     in.layer = d.layer(e.layer) ? d.layer(e.layer)->name : std::string();
     in.tag = e.tag;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "cli/cli_common.h"
+#include "engine/handle_text.h"
 #include "engine/scripted_interaction.h"
 #include "engine/text_case.h"
 #include "files/file_commands.h"
@@ -31,11 +32,6 @@ std::string printable(std::string text) {
     return text;
 }
 
-std::string hexHandle(EntityId e) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%X", e.value);
-    return buf;
-}
 
 // The count as JSON: the board, one entry per listed circuit, the total, the list text and
 // the messages shown.
@@ -49,7 +45,7 @@ std::string countJson(const Cad& cad, EntityId board, const CountResult& r,
         ins && !ins->attributes.empty() ? cad.cadAttribTag(cad.cadFirstAttrib(board)) : "";
     std::string out = "{\"board\": {\"label\": " + jsonString(label) +
                       ", \"demand_tag\": " + jsonString(tag) + ", \"handle\": " +
-                      jsonString(hexHandle(board)) + "},\n \"circuits\": [";
+                      jsonString(handleText(board.value)) + "},\n \"circuits\": [";
     for (size_t i = 0; i < r.circuits.size(); ++i) {
         const CircuitTotals& t = r.circuits[i].totals;
         out += std::string(i ? ",\n  " : "\n  ") + "{\"k\": " + std::to_string(i + 1) +

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "cli/cli_common.h"
+#include "engine/handle_text.h"
 #include "engine/scripted_interaction.h"
 #include "schedule/count_numbering.h"
 
@@ -15,28 +16,6 @@ const char* kNumberUsage =
     "Kullanım: devreplan-cli number DOSYA --line TANITICI\n"
     "  TANITICI: hattın onaltılık tanıtıcısı, info --entities'in gösterdiği gibi\n"
     "  (başındaki # ile ya da #'siz). \"-\" ile başlayan dosya adlarından önce -- yazın.\n";
-
-// Hexadecimal, with or without the "#" that `info` prints before handles.
-std::optional<uint32_t> parseHandle(std::string_view text) {
-    if (text.starts_with('#'))
-        text.remove_prefix(1);
-    if (text.empty() || text.size() > 8)
-        return std::nullopt;
-    uint32_t v = 0;
-    for (char c : text) {
-        int d;
-        if (c >= '0' && c <= '9')
-            d = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            d = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
-        else
-            return std::nullopt;
-        v = v * 16 + static_cast<uint32_t>(d);
-    }
-    return v;
-}
 
 }  // namespace
 
@@ -56,7 +35,7 @@ int runNumber(int argc, char** argv) {
             return kExitUsage;
         }
     }
-    const auto handle = parseHandle(handleText);
+    const auto handle = parseHandleText(handleText);
     if (file.empty() || !handle) {
         std::cerr << kNumberUsage;
         return kExitUsage;

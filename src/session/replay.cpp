@@ -9,6 +9,7 @@
 
 #include "engine/commands/command_processor.h"
 #include "engine/form.h"
+#include "engine/handle_text.h"
 #include "engine/scripted_interaction.h"
 #include "engine/text_case.h"
 #include "model/feed_label.h"
@@ -28,33 +29,6 @@ double round4(double v) {
     return r == 0 ? 0 : r;  // no "-0"
 }
 
-std::string hexHandle(uint32_t h) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%X", h);
-    return buf;
-}
-
-std::optional<uint32_t> parseHandle(std::string text) {
-    if (!text.empty() && text[0] == '#')
-        text.erase(0, 1);
-    if (text.empty() || text.size() > 8)
-        return std::nullopt;
-    uint32_t v = 0;
-    for (char c : text) {
-        int d;
-        if (c >= '0' && c <= '9')
-            d = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            d = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
-        else
-            return std::nullopt;
-        v = v * 16 + static_cast<uint32_t>(d);
-    }
-    return v;
-}
-
 json point(Point p) { return json::array({round4(p.x), round4(p.y)}); }
 double degrees(double rad) { return round4(rad * 180 / kPi); }
 
@@ -62,7 +36,7 @@ double degrees(double rad) { return round4(rad * 180 / kPi); }
 json describe(const Cad& cad, const Entity& e) {
     const Drawing& d = cad.drawing();
     json o;
-    o["handle"] = hexHandle(e.handle.value);
+    o["handle"] = handleText(e.handle.value);
     o["type"] = kindName(e.kind());
     o["layer"] = d.layer(e.layer) ? d.layer(e.layer)->name : std::string();
     if (const auto* ins = e.tryAs<InsertGeom>()) {
@@ -228,7 +202,7 @@ std::optional<ReplayScript> parseReplayScript(const std::string& text, std::stri
         if (ev.contains("shift"))
             e.shift = ev["shift"].is_boolean() && ev["shift"].get<bool>();
         if (ev.contains("picked") && !ev["picked"].is_null()) {
-            if (!ev["picked"].is_string() || !parseHandle(ev["picked"].get<std::string>())) {
+            if (!ev["picked"].is_string() || !parseHandleText(ev["picked"].get<std::string>())) {
                 error = where + "\"picked\" onaltılık bir tanıtıcı olmalı.";
                 return std::nullopt;
             }
@@ -542,7 +516,7 @@ bool applySetting(Session& s, const std::string& key, const json& v, std::string
         }
         s.cad().cadUnselectAll();
         for (const json& h : v) {
-            auto id = h.is_string() ? parseHandle(h.get<std::string>()) : std::nullopt;
+            auto id = h.is_string() ? parseHandleText(h.get<std::string>()) : std::nullopt;
             if (!id || !s.cad().drawing().contains(EntityId{*id})) {
                 error = "\"selection\": çizimde " + (h.is_string() ? h.get<std::string>() : h.dump()) +
                         " tanıtıcılı nesne yok.";
@@ -562,11 +536,11 @@ json stateJson(Session& s) {
     ProgramState& st = s.state();
     json sel = json::array();
     for (size_t i = 0; i < s.cad().cadSelectedCount(); ++i)
-        sel.push_back(hexHandle(s.cad().cadSelectedEntity(i).value));
+        sel.push_back(handleText(s.cad().cadSelectedEntity(i).value));
     const Layer* current = s.cad().drawing().layer(s.cad().drawing().currentLayer());
     return {{"tool", s.activeTool()},
             {"pendingPointAction", st.pendingPointAction},
-            {"pickedEntity", st.pickedEntity ? hexHandle(st.pickedEntity.value) : ""},
+            {"pickedEntity", st.pickedEntity ? handleText(st.pickedEntity.value) : ""},
             {"currentSocketName", st.currentSocketName},
             {"currentPanelName", st.currentPanelName},
             {"currentLuminaireName", st.currentLuminaireName},
@@ -632,7 +606,7 @@ ReplayOutcome playReplay(Session& s, ReplayInteraction& ui, const ReplayScript& 
         const int b = buttonNumber(e.button);
         auto pickOverride = [&] {
             if (e.picked)
-                s.processor().overrideNextPick(EntityId{*parseHandle(*e.picked)});
+                s.processor().overrideNextPick(EntityId{*parseHandleText(*e.picked)});
         };
         if (e.kind == "press") {
             pickOverride();
@@ -680,11 +654,11 @@ ReplayOutcome playReplay(Session& s, ReplayInteraction& ui, const ReplayScript& 
         if (it == before.end())
             added.push_back(desc);
         else if (it->second != desc)
-            changed.push_back({{"handle", hexHandle(h)}, {"before", it->second}, {"after", desc}});
+            changed.push_back({{"handle", handleText(h)}, {"before", it->second}, {"after", desc}});
     }
     for (const auto& [h, desc] : before)
         if (!after.count(h))
-            removed.push_back(hexHandle(h));
+            removed.push_back(handleText(h));
     json messages = json::array();
     for (const auto& m : ui.shown)
         messages.push_back({{"kind", m.kind}, {"text", m.text}, {"answer", m.answer}});
