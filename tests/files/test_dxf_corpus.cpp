@@ -70,7 +70,12 @@ INSTANTIATE_TEST_SUITE_P(Files, DxfCorpus, ::testing::ValuesIn(corpusFiles()),
                              return name;
                          });
 
-TEST(DxfCorpusList, HasTheWholeCorpus) { EXPECT_EQ(corpusFiles().size(), 103u); }
+TEST(DxfCorpusList, HasTheWholeCorpus) {
+    // The corpus lies beside the checkout; a clone on its own has none to count.
+    if (!fs::is_directory(DEVREPLAN_FIXTURES_DIR "/dxf-corpus"))
+        GTEST_SKIP() << "no corpus beside the checkout";
+    EXPECT_EQ(corpusFiles().size(), 103u);
+}
 
 }  // namespace
 }  // namespace dvp
