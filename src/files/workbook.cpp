@@ -4,9 +4,11 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
@@ -436,6 +438,63 @@ bool readWithFreeXl(const std::string& path, Workbook& wb, std::string& detail) 
 
 }  // namespace
 
+namespace {
+
+// The sizes that the zip directory of an .xlsx or .ods claims, checked before the reader
+// trusts them: a damaged or hostile file that claims an entry larger than the whole file, or
+// one that would inflate beyond any workbook, is refused instead of the reader reserving
+// gigabytes for it. A file without a readable directory is left to the reader.
+constexpr uint64_t kMaxWorkbookEntry = 256u << 20;
+
+uint32_t le32(const std::string& b, size_t at) {
+    return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 |
+           uint32_t(uint8_t(b[at + 2])) << 16 | uint32_t(uint8_t(b[at + 3])) << 24;
+}
+uint16_t le16(const std::string& b, size_t at) {
+    return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8);
+}
+
+bool zipSizesPlausible(const std::string& path, std::string& detail) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t size = bytes.size();
+    if (size < 22)
+        return true;
+    // The end-of-directory record: the last 22 bytes plus a comment of up to 65535.
+    size_t end = std::string::npos;
+    for (size_t i = size - 22 + 1; i-- > 0 && size - i <= 22 + 65535;)
+        if (le32(bytes, i) == 0x06054b50) {
+            end = i;
+            break;
+        }
+    if (end == std::string::npos)
+        return true;
+    const size_t entries = le16(bytes, end + 10);
+    const uint64_t dirSize = le32(bytes, end + 12);
+    const uint64_t dirOffset = le32(bytes, end + 16);
+    if (dirOffset + dirSize > size) {
+        detail = "zip dizini dosyanın dışını gösteriyor";
+        return false;
+    }
+    size_t at = dirOffset;
+    for (size_t n = 0; n < entries; ++n) {
+        if (at + 46 > size || le32(bytes, at) != 0x02014b50) {
+            detail = "zip dizini bozuk";
+            return false;
+        }
+        const uint64_t packed = le32(bytes, at + 20);
+        const uint64_t unpacked = le32(bytes, at + 24);
+        if (packed > size || unpacked > kMaxWorkbookEntry) {
+            detail = "zip dizinindeki boyutlar dosyayla uyuşmuyor";
+            return false;
+        }
+        at += 46 + size_t(le16(bytes, at + 28)) + le16(bytes, at + 30) + le16(bytes, at + 32);
+    }
+    return true;
+}
+
+}  // namespace
+
 bool readWorkbook(const std::string& path, Workbook& out, std::string& error) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) {
@@ -449,8 +508,9 @@ bool readWorkbook(const std::string& path, Workbook& out, std::string& error) {
     }
     Workbook wb;
     std::string detail;
-    const bool ok = format == Format::Xls ? readWithFreeXl(path, wb, detail)
-                                          : readWithOrcus(path, format, wb, detail);
+    const bool ok = format == Format::Xls
+                        ? readWithFreeXl(path, wb, detail)
+                        : zipSizesPlausible(path, detail) && readWithOrcus(path, format, wb, detail);
     if (!ok) {
         error = "Çalışma kitabı okunamadı: " + path + " (" + detail + ")";
         return false;

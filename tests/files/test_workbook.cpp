@@ -133,6 +133,12 @@ TEST_F(WorkbookTest, ReadingErrorsAreReportedInTurkish) {
     EXPECT_FALSE(readWorkbook((m_dir / "bozuk.xlsx").string(), wb, error));
     EXPECT_NE(error.find("okunamadı"), std::string::npos);
 
+    // A damaged package whose zip directory claims a 3 GB entry (found by fuzzing): refused
+    // from the directory, without the reader reserving the memory it claims.
+    const fs::path claims = fs::path(DEVREPLAN_TEST_DATA_DIR) / "hostile" / "zip_dizini_3gb.xlsx";
+    EXPECT_FALSE(readWorkbook(claims.string(), wb, error));
+    EXPECT_NE(error.find("zip dizinindeki boyutlar dosyayla uyuşmuyor"), std::string::npos) << error;
+
     std::ofstream(m_dir / "eski.xls", std::ios::binary)
         << std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) << std::string(600, '\0');
     EXPECT_FALSE(readWorkbook((m_dir / "eski.xls").string(), wb, error));
