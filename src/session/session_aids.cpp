@@ -53,7 +53,7 @@ void Session::installAids() {
     for (const auto& [entry, tool] : {std::pair{"mnuofset", "baski"},
                                       {"mnukir", "kir"},
                                       {"mnufillet", "fillet"}})
-        m_menus.bind(entry, [this, tool](int) { toolbar(tool, button::Left); });
+        m_menus.bind(entry, [this, tool = tool](int) { toolbar(tool, button::Left); });
     m_router->addListener(mirror.get());
 
     // ---- Room and floor names ----
@@ -142,11 +142,11 @@ void Session::installAids() {
                      .kind = MenuKind::Button,
                      .icon = icon,
                      .toolTip = tip,
-                     .run = [this, command](int) {
+                     .run = [this, command = command](int) {
                          releaseAllTools();
                          m_processor->runCommand(command);
                      },
-                     .availableWhen = [this, command] {
+                     .availableWhen = [this, command = command] {
                          return m_processor->registry().find(command) != nullptr;
                      }});
 }
