@@ -95,12 +95,14 @@ bool RecoveryStore::write(const Drawing& d, const std::string& originalPath, std
         error = "Kurtarma dosyası hazırlanamadı.";
         return false;
     }
-    // The drawing first, then what it copies: a run killed between the two leaves a complete
-    // drawing with the previous (same) original path.
-    if (!writeFileSafely(file(m_id, ".dvp").string(), bytes, error))
-        return false;
+    // What the copy belongs to first, then the drawing: a run killed between the two leaves
+    // the previous complete copy (or none) with its drawing's path. The other order lost the
+    // path when the first write of an entry was killed between the two files, and the copy
+    // came back as an untitled drawing.
     const nlohmann::json info = {{"asil", originalPath}, {"zaman", nowSeconds()}};
-    return writeFileSafely(file(m_id, ".json").string(), info.dump(), error);
+    if (!writeFileSafely(file(m_id, ".json").string(), info.dump(), error))
+        return false;
+    return writeFileSafely(file(m_id, ".dvp").string(), bytes, error);
 }
 
 void RecoveryStore::remove() {
