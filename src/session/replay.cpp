@@ -13,6 +13,7 @@
 #include "engine/scripted_interaction.h"
 #include "engine/text_case.h"
 #include "model/feed_label.h"
+#include "model/numbers.h"
 #include "session/session.h"
 
 namespace dvp {
@@ -24,8 +25,9 @@ namespace {
 const char* const kEventKinds[] = {"press", "release", "move",   "double", "key",
                                    "type",  "toolbar", "menu",  "answer", "dialog"};
 
+// Coordinates in the output: 4 decimals, rounded by the program's one rule.
 double round4(double v) {
-    double r = std::round(v * 10000) / 10000;
+    const double r = roundHalfEven(v, 4);
     return r == 0 ? 0 : r;  // no "-0"
 }
 

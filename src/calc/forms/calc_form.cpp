@@ -17,6 +17,15 @@ std::string nonNegativeValueMessage(const std::string& caption) {
     return caption + " için sıfır ya da daha büyük bir sayı giriniz. Önceki değer geri alındı.";
 }
 
+void CalcForm::keepAtLeast(const std::string& name, double value, double minimum,
+                           const std::string& message) {
+    if (value >= minimum)
+        return;
+    if (hasInteraction())
+        ui().message(message);
+    setText(name, formatNumber(minimum));
+}
+
 std::optional<double> CalcForm::positiveField(const std::string& name, const std::string& caption) {
     return numberField(name, caption, false);
 }

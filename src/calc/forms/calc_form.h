@@ -30,6 +30,10 @@ protected:
     std::optional<double> nonNegativeField(const std::string& name, const std::string& caption);
     // Remembers the field's present text as accepted (done for defaults and valid entries).
     void acceptField(const std::string& name);
+    // A value below the minimum the calculation found: `message` (when the form is shown) and
+    // the field gets the minimum back.
+    void keepAtLeast(const std::string& name, double value, double minimum,
+                     const std::string& message);
 
 private:
     std::optional<double> numberField(const std::string& name, const std::string& caption,

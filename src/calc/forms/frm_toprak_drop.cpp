@@ -345,16 +345,8 @@ bool FrmToprak::hesaplaVariant1() {
             m_settingPage = false;
             return false;
         }
-        if (*rs < m_input.minRiser) {
-            if (hasInteraction())
-                ui().message(kRiserBelowMinimumMessage);
-            setText("v1kolonkesit", formatNumber(m_input.minRiser));
-        }
-        if (*ms < m_input.minMain) {
-            if (hasInteraction())
-                ui().message(kMainBelowMinimumMessage1);
-            setText("v1anakesit", formatNumber(m_input.minMain));
-        }
+        keepAtLeast("v1kolonkesit", *rs, m_input.minRiser, kRiserBelowMinimumMessage);
+        keepAtLeast("v1anakesit", *ms, m_input.minMain, kMainBelowMinimumMessage1);
     }
     DropPageResult& r = m_page;
     r.circuitSection = *cs;
@@ -409,16 +401,8 @@ bool FrmToprak::hesaplaVariant2() {
             m_settingPage = false;
             return false;
         }
-        if (*ms < m_input.minMain) {
-            if (hasInteraction())
-                ui().message(kMainBelowMinimumMessage2);
-            setText("v2anakesit", formatNumber(m_input.minMain));
-        }
-        if (*rs < m_input.minRiser) {
-            if (hasInteraction())
-                ui().message(kRiserBelowMinimumMessage);
-            setText("v2kolonkesit", formatNumber(m_input.minRiser));
-        }
+        keepAtLeast("v2anakesit", *ms, m_input.minMain, kMainBelowMinimumMessage2);
+        keepAtLeast("v2kolonkesit", *rs, m_input.minRiser, kRiserBelowMinimumMessage);
     }
     DropPageResult& r = m_page;
     r.circuitSection = *cs;
