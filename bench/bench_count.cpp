@@ -48,7 +48,7 @@ void countAll(benchmark::State& state, Building& b, LabelIndex& labels) {
 void BM_CountBuilding(benchmark::State& state) {
     Building& b = building(static_cast<int>(state.range(0)));
     LabelIndex labels(b.cad->drawing());
-    countAll(state, b, labels);  // the index is built once
+    countAll(state, b, labels); // the index is built once
     for (auto _ : state)
         countAll(state, b, labels);
     state.counters["boards"] = static_cast<double>(b.boards.size());
@@ -66,6 +66,6 @@ void BM_CountBuildingFreshIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_CountBuildingFreshIndex)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

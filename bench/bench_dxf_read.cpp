@@ -28,8 +28,8 @@ using namespace dvp;
 void buildPlan(Drawing& d) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> jitter(-0.4, 0.4);
-    const char* layers[] = {"DUVAR", "KAPI", "PENCERE", "MOBILYA", "YAZI", "KOLON", "AKS",
-                            "TEFRIS", "MERDIVEN", "OLCU"};
+    const char* layers[] = {"DUVAR", "KAPI", "PENCERE", "MOBILYA",  "YAZI",
+                            "KOLON", "AKS",  "TEFRIS",  "MERDIVEN", "OLCU"};
     std::vector<LayerId> ids;
     for (int i = 0; i < 10; ++i) {
         Layer l;
@@ -77,9 +77,12 @@ void buildPlan(Drawing& d) {
                 add(w, 0);
             }
             Entity room;
-            room.geom = PolylineGeom{{{{x0 + 10, y0 + 10}, 0}, {{x0 + 490, y0 + 10}, 0},
-                                      {{x0 + 490, y0 + 390}, 0.1}, {{x0 + 10, y0 + 390}, 0}},
-                                     true, 0};
+            room.geom = PolylineGeom{{{{x0 + 10, y0 + 10}, 0},
+                                      {{x0 + 490, y0 + 10}, 0},
+                                      {{x0 + 490, y0 + 390}, 0.1},
+                                      {{x0 + 10, y0 + 390}, 0}},
+                                     true,
+                                     0};
             add(room, 7);
             Entity dr;
             InsertGeom di;
@@ -111,8 +114,10 @@ void buildPlan(Drawing& d) {
             add(name, 4);
             Entity column;
             HatchGeom h;
-            h.loops.push_back({{{{x0 - 15, y0 - 15}, 0}, {{x0 + 15, y0 - 15}, 0},
-                                {{x0 + 15, y0 + 15}, 0}, {{x0 - 15, y0 + 15}, 0}}});
+            h.loops.push_back({{{{x0 - 15, y0 - 15}, 0},
+                                {{x0 + 15, y0 - 15}, 0},
+                                {{x0 + 15, y0 + 15}, 0},
+                                {{x0 - 15, y0 + 15}, 0}}});
             column.geom = h;
             add(column, 5);
             Entity ring;
@@ -125,11 +130,11 @@ void buildPlan(Drawing& d) {
 const std::string& planPath() {
     static const std::string path = [] {
         const char* env = std::getenv("DEVREPLAN_BENCH_PLAN");
-        std::string p = env && *env ? env
-                                    : (std::filesystem::temp_directory_path() /
-                                       ("devreplan-bench-plan-" + std::to_string(::getpid()) +
-                                        ".dxf"))
-                                          .string();
+        std::string p = env && *env
+                            ? env
+                            : (std::filesystem::temp_directory_path() /
+                               ("devreplan-bench-plan-" + std::to_string(::getpid()) + ".dxf"))
+                                  .string();
         if (!std::filesystem::exists(p)) {
             Drawing d;
             buildPlan(d);
@@ -163,6 +168,6 @@ void ReadPlan(benchmark::State& state) {
 }
 BENCHMARK(ReadPlan)->Unit(benchmark::kMillisecond)->MinTime(3);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -32,12 +32,12 @@ public:
         return std::nullopt;
     }
     std::optional<Point> pickPoint(const std::string&) override { return std::nullopt; }
-    std::optional<std::string> openFile(const std::string&, const std::string&,
-                                        const std::string&, int) override {
+    std::optional<std::string> openFile(const std::string&, const std::string&, const std::string&,
+                                        int) override {
         return std::nullopt;
     }
-    std::optional<std::string> saveFile(const std::string&, const std::string&,
-                                        const std::string&, const std::string&) override {
+    std::optional<std::string> saveFile(const std::string&, const std::string&, const std::string&,
+                                        const std::string&) override {
         return std::nullopt;
     }
     void setCaption(const std::string&) override {}
@@ -78,8 +78,7 @@ void BM_PlacingClick(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    state.counters["placed"] =
-        benchmark::Counter(static_cast<double>(placed) / state.iterations());
+    state.counters["placed"] = benchmark::Counter(static_cast<double>(placed) / state.iterations());
 }
 
 void BM_PreviewMove(benchmark::State& state) {
@@ -105,6 +104,6 @@ void BM_PreviewMove(benchmark::State& state) {
 BENCHMARK(BM_PlacingClick)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PreviewMove)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -36,7 +36,9 @@ std::unique_ptr<Drawing> makePlan(int count) {
         Entity e;
         switch (i % 4) {
         case 0:
-        case 1: e.geom = LineGeom{p, polar(p, ang(rng), len(rng))}; break;
+        case 1:
+            e.geom = LineGeom{p, polar(p, ang(rng), len(rng))};
+            break;
         case 2: {
             PolylineGeom pl;
             pl.vertices = {{p, 0}, {polar(p, 0, len(rng)), 0}, {polar(p, 1, len(rng)), 0}};
@@ -73,8 +75,10 @@ void BM_ProbeSquare(benchmark::State& state) {
     size_t found = 0;
     for (auto _ : state) {
         const Point c{x(rng), y(rng)};
-        const Point square[] = {{c.x - 0.5, c.y + 0.5}, {c.x + 0.5, c.y + 0.5},
-                                {c.x + 0.5, c.y - 0.5}, {c.x - 0.5, c.y - 0.5}};
+        const Point square[] = {{c.x - 0.5, c.y + 0.5},
+                                {c.x + 0.5, c.y + 0.5},
+                                {c.x + 0.5, c.y - 0.5},
+                                {c.x - 0.5, c.y - 0.5}};
         found += queryPolygon(d, square).size();
     }
     benchmark::DoNotOptimize(found);
@@ -92,8 +96,10 @@ void BM_ProbeWalk(benchmark::State& state) {
     for (auto _ : state) {
         c = {std::clamp(c.x + step(rng), ext.min.x, ext.max.x),
              std::clamp(c.y + step(rng), ext.min.y, ext.max.y)};
-        const Point square[] = {{c.x - 0.5, c.y + 0.5}, {c.x + 0.5, c.y + 0.5},
-                                {c.x + 0.5, c.y - 0.5}, {c.x - 0.5, c.y - 0.5}};
+        const Point square[] = {{c.x - 0.5, c.y + 0.5},
+                                {c.x + 0.5, c.y + 0.5},
+                                {c.x + 0.5, c.y - 0.5},
+                                {c.x - 0.5, c.y - 0.5}};
         found += queryPolygon(d, square).size();
     }
     benchmark::DoNotOptimize(found);
@@ -103,6 +109,6 @@ BENCHMARK(BM_ProbeWalk)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchma
 
 BENCHMARK(BM_ProbeSquare)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

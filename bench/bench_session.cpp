@@ -27,8 +27,8 @@ void BM_ToolClick(benchmark::State& state) {
     session.cad().drawing().takeContents(*plan);
     const double side = 1000.0 * std::sqrt(count / 100.0);
     session.cad().view().setWindowSize(1563, 839);
-    session.cad().view().zoomToBox(Box{{side / 2 - 1000, side / 2 - 550},
-                                       {side / 2 + 1000, side / 2 + 550}});
+    session.cad().view().zoomToBox(
+        Box{{side / 2 - 1000, side / 2 - 550}, {side / 2 + 1000, side / 2 + 550}});
     session.toolbar("linyenum");
 
     std::mt19937 rng(11);
@@ -48,7 +48,7 @@ void BM_ToolClick(benchmark::State& state) {
     state.SetLabel(std::to_string(count) + " entities");
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_ToolClick)
     ->Arg(100000)

@@ -91,4 +91,4 @@ inline std::unique_ptr<Drawing> makeFloorPlan(int count, unsigned seed = 7) {
     return d;
 }
 
-}  // namespace dvp::bench
+} // namespace dvp::bench

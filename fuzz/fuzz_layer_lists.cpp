@@ -23,13 +23,14 @@ const std::filesystem::path& scratchFolder() {
     return folder;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
     const size_t split = input.find('\0');
     const std::string names = input.substr(0, split);
-    const std::string fragments = split == std::string::npos ? std::string() : input.substr(split + 1);
+    const std::string fragments =
+        split == std::string::npos ? std::string() : input.substr(split + 1);
     const std::filesystem::path& user = scratchFolder();
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(user, ec))
@@ -43,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string error;
         if (auto file = store.file(list + ".txt", error)) {
             if (file->parent_path() != user)
-                __builtin_trap();  // a list name reached outside the folder
+                __builtin_trap(); // a list name reached outside the folder
             std::ofstream(*file, std::ios::binary) << fragments;
         }
         for (const std::string& f : store.fragments(list))

@@ -44,7 +44,7 @@ std::optional<double> coordinate(const std::string& field) {
     return negative ? value - part / scale : value + part / scale;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<SurveyPoint> parsePointFile(const std::string& text) {
     std::vector<SurveyPoint> out;
@@ -109,4 +109,4 @@ bool drawPointFile(Cad& cad, const std::string& path) {
     return true;
 }
 
-}  // namespace dvp
+} // namespace dvp

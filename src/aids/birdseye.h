@@ -28,4 +28,4 @@ std::vector<SurveyPoint> parsePointFile(const std::string& text);
 // them; one undo step) and shows the whole drawing. False when the file cannot be read.
 bool drawPointFile(Cad& cad, const std::string& path);
 
-}  // namespace dvp
+} // namespace dvp

@@ -13,10 +13,10 @@ namespace dvp {
 
 namespace {
 
-constexpr double kBreakProbe = 2;     // the break's perpendicular through the point, each way
-constexpr double kCornerProbe = 20;   // the corner's perpendicular through a pick, each way
-constexpr double kOnLine = 1;         // a corner this close to a line lies on it
-constexpr double kMinPiece = 1e-6;    // a break at an end point would leave an empty piece
+constexpr double kBreakProbe = 2;   // the break's perpendicular through the point, each way
+constexpr double kCornerProbe = 20; // the corner's perpendicular through a pick, each way
+constexpr double kOnLine = 1;       // a corner this close to a line lies on it
+constexpr double kMinPiece = 1e-6;  // a break at an end point would leave an empty piece
 
 // A line or an open polyline as its vertices; empty for anything else.
 std::vector<Point> pathOf(const Cad& cad, EntityId e) {
@@ -77,7 +77,7 @@ size_t nearestSegment(const std::vector<Point>& v, Point p) {
     return best;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<EntityId> breakLine(Cad& cad, EntityId e, Point p) {
     const std::vector<Point> v = pathOf(cad, e);
@@ -125,8 +125,7 @@ bool cornerLines(Cad& cad, EntityId l1, Point p1, EntityId l2, Point p2) {
         s.k = nearestSegment(s.v, s.pick);
     }
     const auto seg = [](const Side& s) { return Segment{s.v[s.k], s.v[s.k + 1]}; };
-    const auto x = lineCrossing(seg(sides[0]).a, seg(sides[0]).b, seg(sides[1]).a,
-                                seg(sides[1]).b);
+    const auto x = lineCrossing(seg(sides[0]).a, seg(sides[0]).b, seg(sides[1]).a, seg(sides[1]).b);
     if (!x) {
         cad.cadUnselectAll();
         return false;
@@ -160,7 +159,7 @@ bool cornerLines(Cad& cad, EntityId l1, Point p1, EntityId l2, Point p2) {
             else if (distance(*x, g.a) < distance(*x, g.b) && s.k == 0)
                 next[i].front() = *x;
             else
-                return false;  // a middle segment of a polyline does not reach the corner
+                return false; // a middle segment of a polyline does not reach the corner
         }
         // A piece that shrank to a point would leave an empty line.
         if (next[i].size() < 2 || distance(next[i].front(), next[i].back()) <= kMinPiece)
@@ -252,7 +251,7 @@ void readNormally(TextGeom& t, const Affine& mirror) {
     before.geom = t;
     transformEntity(before, mirror);
     const TextGeom& original = before.as<TextGeom>();
-    const auto was = textCorners(original);  // bottom left, bottom right, top right, top left
+    const auto was = textCorners(original); // bottom left, bottom right, top right, top left
     double m = std::fmod(t.rotation, 2 * kPi);
     if (m < 0)
         m += 2 * kPi;
@@ -275,7 +274,7 @@ void readNormally(TextGeom& t, const Affine& mirror) {
     t = next;
 }
 
-}  // namespace
+} // namespace
 
 void repairMirror(Cad& cad, const MirrorSnapshot& snapshot, Point a, Point b) {
     const Affine mirror = mirrorAcross(a, b);
@@ -297,4 +296,4 @@ void repairMirror(Cad& cad, const MirrorSnapshot& snapshot, Point a, Point b) {
     cad.cadRedraw();
 }
 
-}  // namespace dvp
+} // namespace dvp

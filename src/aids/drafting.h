@@ -71,4 +71,4 @@ MirrorSnapshot takeMirrorSnapshot(const Cad& cad, const std::vector<EntityId>& e
 // its mirror image.
 void repairMirror(Cad& cad, const MirrorSnapshot& snapshot, Point a, Point b);
 
-}  // namespace dvp
+} // namespace dvp

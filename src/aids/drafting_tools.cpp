@@ -9,13 +9,13 @@
 namespace dvp {
 
 namespace {
-constexpr const char* kPickEntity = "PICKENTITY";  // the engine's entity-pick tool
+constexpr const char* kPickEntity = "PICKENTITY"; // the engine's entity-pick tool
 constexpr const char* kMirror = "MIRROR";
 
 bool isPick(const EngineEvent& e) {
     return e.type == EventType::CommandPoint && equalsIgnoreCase(e.command, kPickEntity);
 }
-}  // namespace
+} // namespace
 
 void startEntityPick(Cad& cad) {
     cad.cadCancelCommand();
@@ -31,8 +31,8 @@ void OffsetTool::press() {
 }
 
 void OffsetTool::askDistance() {
-    const auto answer =
-        m_ui.input(kOffsetDistancePrompt, kOffsetDistanceTitle, formatNumber(m_state.offsetDistance));
+    const auto answer = m_ui.input(kOffsetDistancePrompt, kOffsetDistanceTitle,
+                                   formatNumber(m_state.offsetDistance));
     // An answer that is not a number leaves the distance as it was.
     if (answer && !trimBlanks(*answer).empty())
         if (const auto d = parseDialogNumber(*answer))
@@ -153,4 +153,4 @@ void MirrorRepair::onEngineEvent(const EngineEvent& e) {
     }
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -33,7 +33,7 @@ private:
     Cad& m_cad;
     ProgramState& m_state;
     Interaction& m_ui;
-    EntityId m_entity;  // picked, waiting for the side point (`offsetArmed`)
+    EntityId m_entity; // picked, waiting for the side point (`offsetArmed`)
 };
 
 // `kir`: each click on a line breaks it at the foot of the perpendicular from the click.
@@ -58,7 +58,7 @@ public:
 private:
     Cad& m_cad;
     EntityId m_first;
-    Point m_firstPoint;  // `filletFirstPoint`
+    Point m_firstPoint; // `filletFirstPoint`
 };
 
 // Repairs the texts of every mirror: a listener of all engine events. The selection is
@@ -73,10 +73,10 @@ public:
 private:
     Cad& m_cad;
     bool m_inMirror = false;
-    MirrorSnapshot m_snapshot;  // `mirrorSnapshot`
+    MirrorSnapshot m_snapshot; // `mirrorSnapshot`
     std::vector<EntityId> m_added;
-    Point m_points[2];  // `mirrorPoints`: the first and second point of the mirror line
+    Point m_points[2]; // `mirrorPoints`: the first and second point of the mirror line
     int m_lastStep = 0;
 };
 
-}  // namespace dvp
+} // namespace dvp

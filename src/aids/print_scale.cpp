@@ -39,7 +39,8 @@ std::optional<std::pair<double, double>> rectangleSides(const Entity& e) {
     if (la <= 0 || lb <= 0)
         return std::nullopt;
     const auto square = [](Vec u, Vec w) {
-        return std::abs(u.x * w.x + u.y * w.y) <= 1e-6 * std::hypot(u.x, u.y) * std::hypot(w.x, w.y);
+        return std::abs(u.x * w.x + u.y * w.y) <=
+               1e-6 * std::hypot(u.x, u.y) * std::hypot(w.x, w.y);
     };
     if (!square(a, b) || !square(b, c) || !square(c, d))
         return std::nullopt;
@@ -58,7 +59,7 @@ Point centreOf(const Entity& e) {
     return {(lo.x + hi.x) / 2, (lo.y + hi.y) / 2};
 }
 
-}  // namespace
+} // namespace
 
 bool changeProjectScale(Cad& cad, ProgramState& state, Interaction& ui) {
     bool scaled = false;
@@ -66,7 +67,9 @@ bool changeProjectScale(Cad& cad, ProgramState& state, Interaction& ui) {
         ui.message(kScaleRefused);
     } else {
         const int setting = cad.cadDrawingScale();
-        const char* question = setting == 1 ? kScaleToHundred : setting == 2 ? kScaleToFifty : nullptr;
+        const char* question = setting == 1   ? kScaleToHundred
+                               : setting == 2 ? kScaleToFifty
+                                              : nullptr;
         if (question && ui.message(question, kScaleTitle, Buttons::YesNo, Icon::Question,
                                    Answer::No) == Answer::Yes) {
             const bool toHundred = state.scaleCaption == "50";
@@ -112,8 +115,8 @@ bool measurePrintArea(Cad& cad, Interaction& ui) {
     const Point c = centreOf(*e);
     const PaperSize paper = paperSizeOf(sides->first, sides->second);
     const std::string w = formatNumber(paper.width), h = formatNumber(paper.height);
-    ui.message("Yazdırma alanı kağıt boyutu mm olarak\ndikey=" + w + " x " + h + " veya \nyatay=" +
-               h + " x " + w);
+    ui.message("Yazdırma alanı kağıt boyutu mm olarak\ndikey=" + w + " x " + h +
+               " veya \nyatay=" + h + " x " + w);
     cad.cadCancelCommand();
     cad.cadUnselectAll();
     Transaction tr(cad.drawing(), "Yazdırma Alanı");
@@ -125,4 +128,4 @@ bool measurePrintArea(Cad& cad, Interaction& ui) {
     return true;
 }
 
-}  // namespace dvp
+} // namespace dvp

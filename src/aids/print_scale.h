@@ -37,4 +37,4 @@ PaperSize paperSizeOf(double width, double height);
 // Returns whether the texts were written.
 bool measurePrintArea(Cad& cad, Interaction& ui);
 
-}  // namespace dvp
+} // namespace dvp

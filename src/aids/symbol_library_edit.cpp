@@ -27,7 +27,7 @@ const InsertGeom* selectedInsert(Cad& view) {
     return e ? e->tryAs<InsertGeom>() : nullptr;
 }
 
-}  // namespace
+} // namespace
 
 bool blokvarmi(Cad& library, const std::string& name) {
     for (BlockId b = library.cadFirstBlock(); b; b = library.cadNextBlock(b)) {
@@ -159,4 +159,4 @@ void mlineTextCheck(Cad& view, Interaction& ui) {
     view.cadRedraw();
 }
 
-}  // namespace dvp
+} // namespace dvp

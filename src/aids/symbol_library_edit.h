@@ -15,7 +15,7 @@
 
 namespace dvp {
 
-inline constexpr size_t kSymbolNameLimit = 50;  // characters
+inline constexpr size_t kSymbolNameLimit = 50; // characters
 
 inline constexpr const char* kLibraryManySelected =
     "Birden fazla nesne seçili. Lütfen tek blok seçili iken deneyiniz.";
@@ -64,4 +64,4 @@ inline constexpr const char* kNoMTextMessage = "Çizimde MLineText (Çok Satırl
 // `mnumlinetextdenetle`: the multi-line text check with its message when there is none.
 void mlineTextCheck(Cad& view, Interaction& ui);
 
-}  // namespace dvp
+} // namespace dvp

@@ -11,7 +11,7 @@
 namespace dvp::app {
 
 namespace {
-constexpr int kFollowMs = 400;  // how often the frame follows the drawing view
+constexpr int kFollowMs = 400; // how often the frame follows the drawing view
 }
 
 AerialView::AerialView(Cad& cad, QWidget* parent)
@@ -91,4 +91,4 @@ void AerialView::resizeEvent(QResizeEvent*) {
     refresh();
 }
 
-}  // namespace dvp::app
+} // namespace dvp::app

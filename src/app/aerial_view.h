@@ -41,8 +41,8 @@ private:
     std::unique_ptr<render::Renderer> m_renderer;
     ViewTransform m_whole;
     QImage m_image;
-    uint64_t m_painted = 0;  // the drawing's change count the image shows
+    uint64_t m_painted = 0; // the drawing's change count the image shows
     QTimer m_follow;
 };
 
-}  // namespace dvp::app
+} // namespace dvp::app

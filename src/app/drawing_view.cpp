@@ -192,8 +192,8 @@ void DrawingView::renderFrame(const FrameKey& key) {
             const int y0 = rows * i / bands, y1 = rows * (i + 1) / bands;
             workers.emplace_back([&, i, y0, y1] {
                 QImage band(pixels + static_cast<qsizetype>(y0) * m_frame.bytesPerLine(),
-                            px.width(), y1 - y0,
-                            static_cast<qsizetype>(m_frame.bytesPerLine()), m_frame.format());
+                            px.width(), y1 - y0, static_cast<qsizetype>(m_frame.bytesPerLine()),
+                            m_frame.format());
                 ViewTransform part;
                 part.setWindowSize(px.width(), y1 - y0);
                 part.setView(view.screenToWorld({px.width() / 2.0, (y0 + y1) / 2.0}), view.scale());

@@ -20,8 +20,10 @@
 namespace dvp::app {
 
 namespace {
-QString q(const std::string& s) { return QString::fromStdString(s); }
-}  // namespace
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+} // namespace
 
 FormDialog::FormDialog(Form& form, QWidget* parent) : QDialog(parent), m_form(form) {
     setObjectName(q(form.name()));
@@ -245,8 +247,8 @@ void FormDialog::refresh() {
                         e->setHorizontalHeaderItem(static_cast<int>(k),
                                                    new QTableWidgetItem(q(c.cells[r][k])));
                     else
-                        e->setItem(static_cast<int>(r) - (c.headerRow ? 1 : 0),
-                                   static_cast<int>(k), new QTableWidgetItem(q(c.cells[r][k])));
+                        e->setItem(static_cast<int>(r) - (c.headerRow ? 1 : 0), static_cast<int>(k),
+                                   new QTableWidgetItem(q(c.cells[r][k])));
                 }
         } else if (auto* e = qobject_cast<QTabWidget*>(w)) {
             e->setCurrentIndex(c.listIndex);
@@ -283,4 +285,4 @@ void FormDialog::reject() {
     QDialog::reject();
 }
 
-}  // namespace dvp::app
+} // namespace dvp::app

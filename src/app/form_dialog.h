@@ -41,4 +41,4 @@ private:
     bool m_refreshing = false;
 };
 
-}  // namespace dvp::app
+} // namespace dvp::app

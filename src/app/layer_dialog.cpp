@@ -10,8 +10,8 @@
 
 #include "app/aci_colour_dialog.h"
 #include "app/dialog_helpers.h"
-#include "render/icons.h"
 #include "engine/text_case.h"
+#include "render/icons.h"
 
 namespace dvp::app {
 

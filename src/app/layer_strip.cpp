@@ -7,9 +7,9 @@
 #include <QMouseEvent>
 #include <QToolButton>
 
-#include "render/icons.h"
 #include "engine/tables.h"
 #include "render/aci_palette.h"
+#include "render/icons.h"
 
 namespace dvp::app {
 

@@ -23,10 +23,11 @@
 
 namespace {
 
-const char* kUsage = "Kullanım: devreplan [--hosgeldin-yok] [DOSYA]\n"
-                     "          devreplan --screenshot RESIM.png [--show "
-                     "menu|menu:MENÜ|help|layers|grid|lists|preview|previewmenu|run:AD,...|ileti:SEKME|"
-                     "outline:ARAÇ:X,Y|etiket:ETİKET] [DOSYA]\n";
+const char* kUsage =
+    "Kullanım: devreplan [--hosgeldin-yok] [DOSYA]\n"
+    "          devreplan --screenshot RESIM.png [--show "
+    "menu|menu:MENÜ|help|layers|grid|lists|preview|previewmenu|run:AD,...|ileti:SEKME|"
+    "outline:ARAÇ:X,Y|etiket:ETİKET] [DOSYA]\n";
 
 struct Arguments {
     QString file;
@@ -145,14 +146,13 @@ int main(int argc, char** argv) {
                 }
                 const QPoint centre(w->view()->width() / 2, w->view()->height() / 2);
                 QTest::mouseMove(w->view(), centre);
-                QTimer::singleShot(300, w, [w, centre] {
-                    QTest::mouseMove(w->view(), centre + QPoint(40, 25));
-                });
+                QTimer::singleShot(
+                    300, w, [w, centre] { QTest::mouseMove(w->view(), centre + QPoint(40, 25)); });
             } else if (show.startsWith("ileti:")) {
                 // The selections dialog for the first symbol of a tab's kind ("ileti:1" a
                 // board), opened as a double-click with `sec` down does.
-                static const char* const endings[] = {"Priz", "Panosu", "Armatür", "Anahtar",
-                                                      "zyf", "ile Besleme"};
+                static const char* const endings[] = {"Priz",    "Panosu", "Armatür",
+                                                      "Anahtar", "zyf",    "ile Besleme"};
                 const int tab = show.mid(6).toInt();
                 const std::string ending = tab >= 0 && tab < 6 ? endings[tab] : "";
                 dvp::EntityId target;
@@ -178,7 +178,8 @@ int main(int argc, char** argv) {
             } else if (show.startsWith("etiket:")) {
                 // The label editor adding a label.
                 const std::string label = show.mid(7).toStdString();
-                QTimer::singleShot(0, w, [w, label] { w->session().editLuminaireLabel(label, true); });
+                QTimer::singleShot(0, w,
+                                   [w, label] { w->session().editLuminaireLabel(label, true); });
             } else if (show == "help") {
                 w->runWindowEntry("mnyardim1", dvp::button::Left);
             } else if (show.startsWith("menu:")) {

@@ -16,8 +16,8 @@
 #include <QToolButton>
 
 #include "aids/ui/layers_form.h"
-#include "app/command_line.h"
 #include "app/aerial_view.h"
+#include "app/command_line.h"
 #include "app/drawing_view.h"
 #include "app/electrical_toolbar.h"
 #include "app/layer_strip.h"
@@ -52,14 +52,10 @@ SessionOptions sessionOptions(const MainWindowOptions& o) {
 } // namespace
 
 MainWindow::MainWindow(MainWindowOptions options)
-    : m_options(std::move(options)),
-      m_ui(this),
+    : m_options(std::move(options)), m_ui(this),
       m_session(std::make_unique<Session>(m_ui, sessionOptions(m_options))),
-      m_cad(m_session->cad()),
-      m_scratch(m_session->scratch()),
-      m_state(m_session->state()),
-      m_processor(&m_session->processor()),
-      m_docs(m_session->documents()),
+      m_cad(m_session->cad()), m_scratch(m_session->scratch()), m_state(m_session->state()),
+      m_processor(&m_session->processor()), m_docs(m_session->documents()),
       m_paths(m_session->paths()) {
     setObjectName("yeni");
     m_ui.setAnswerer(m_options.answerer);

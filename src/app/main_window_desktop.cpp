@@ -53,10 +53,10 @@ void MainWindow::refreshRecentMenu() {
     for (const std::string& path : files) {
         const QString p = QString::fromStdString(path);
         // "&1 plan.dvp" with the folder beside it, the way file menus list them.
-        QAction* a = m_recentMenu->addAction(QString("&%1 %2   (%3)")
-                                                 .arg(++n)
-                                                 .arg(QFileInfo(p).fileName(),
-                                                      QDir::toNativeSeparators(QFileInfo(p).path())));
+        QAction* a = m_recentMenu->addAction(
+            QString("&%1 %2   (%3)")
+                .arg(++n)
+                .arg(QFileInfo(p).fileName(), QDir::toNativeSeparators(QFileInfo(p).path())));
         a->setObjectName(QString("sonDosya%1").arg(n));
         a->setToolTip(p);
         connect(a, &QAction::triggered, this, [this, path] {

@@ -10,11 +10,11 @@
 
 #include "app/drawing_view.h"
 #include "app/electrical_toolbar.h"
-#include "render/icons.h"
 #include "app/layer_strip.h"
 #include "app/main_window.h"
 #include "app/status_panel.h"
 #include "app/tool_toggles.h"
+#include "render/icons.h"
 
 namespace dvp::app {
 
@@ -108,7 +108,8 @@ void MainWindow::buildMenus() {
             connect(a, &QAction::triggered, this, [this, name = item.name] { runMenuEntry(name); });
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
 
@@ -221,4 +222,4 @@ void MainWindow::buildElectricalTools() {
     });
 }
 
-}  // namespace dvp::app
+} // namespace dvp::app

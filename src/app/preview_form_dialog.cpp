@@ -40,4 +40,4 @@ void PreviewFormDialog::refresh() {
             m_preview->setBlock(c->text);
 }
 
-}  // namespace dvp::app
+} // namespace dvp::app

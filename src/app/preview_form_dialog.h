@@ -22,4 +22,4 @@ private:
     symbols_ui::BlockPreview* m_preview = nullptr;
 };
 
-}  // namespace dvp::app
+} // namespace dvp::app

@@ -268,4 +268,4 @@ void QtInteraction::runForm(Form& form) {
     dlg->show();
 }
 
-}  // namespace dvp::app
+} // namespace dvp::app

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include <QHBoxLayout>
-#include <QProgressBar>
 #include <QMouseEvent>
+#include <QProgressBar>
 
 #include "model/numbers.h"
 

@@ -18,7 +18,9 @@ namespace dvp::cli {
 
 namespace fs = std::filesystem;
 
-void printMessage(std::ostream& out, std::string_view text) { out << "MESAJ: " << text << "\n"; }
+void printMessage(std::ostream& out, std::string_view text) {
+    out << "MESAJ: " << text << "\n";
+}
 
 void setUpDrawingFiles(DrawingFiles& files, const char* argv0) {
     std::error_code ec;
@@ -105,4 +107,4 @@ std::string jsonString(std::string_view text) {
     return out;
 }
 
-}  // namespace dvp::cli
+} // namespace dvp::cli

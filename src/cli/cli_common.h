@@ -14,8 +14,8 @@ namespace dvp::cli {
 
 // Exit codes of every command.
 inline constexpr int kExitDone = 0;
-inline constexpr int kExitMessage = 1;  // the program showed a Turkish message (MESAJ: ...)
-inline constexpr int kExitUsage = 2;    // bad usage or unreadable input
+inline constexpr int kExitMessage = 1; // the program showed a Turkish message (MESAJ: ...)
+inline constexpr int kExitUsage = 2;   // bad usage or unreadable input
 
 // Prints a program message the way the command-line program shows it.
 void printMessage(std::ostream& out, std::string_view text);
@@ -38,10 +38,10 @@ bool saveCountedDrawing(Cad& cad, const std::string& path);
 
 int runInfo(int argc, char** argv);
 int runConvert(int argc, char** argv);
-int runCount(int argc, char** argv);   // cmd_count.cpp
-int runNumber(int argc, char** argv);  // cmd_number.cpp
-int runDemo(int argc, char** argv);    // cmd_demo.cpp
-int runSchedule(int argc, char** argv);  // cmd_schedule.cpp
-int runReplay(int argc, char** argv);  // cmd_replay.cpp
+int runCount(int argc, char** argv);    // cmd_count.cpp
+int runNumber(int argc, char** argv);   // cmd_number.cpp
+int runDemo(int argc, char** argv);     // cmd_demo.cpp
+int runSchedule(int argc, char** argv); // cmd_schedule.cpp
+int runReplay(int argc, char** argv);   // cmd_replay.cpp
 
-}  // namespace dvp::cli
+} // namespace dvp::cli

@@ -122,4 +122,4 @@ int runConvert(int argc, char** argv) {
     return kExitUsage;
 }
 
-}  // namespace dvp::cli
+} // namespace dvp::cli

@@ -22,8 +22,9 @@ std::string num(double v) {
     return buf;
 }
 
-
-double degrees(double rad) { return rad * 180 / kPi; }
+double degrees(double rad) {
+    return rad * 180 / kPi;
+}
 
 // One entity's details: the block reference's block, insertion point, rotation and scale,
 // its first attribute; a text's position and rotation; the tag and the feed record.
@@ -72,8 +73,7 @@ EntityInfo describe(const Cad& cad, const Entity& e) {
     return in;
 }
 
-void printText(const Cad& cad, const DrawingFiles& files, const std::string& path,
-               bool entities) {
+void printText(const Cad& cad, const DrawingFiles& files, const std::string& path, bool entities) {
     const Drawing& d = cad.drawing();
     const LoadReport& r = files.lastReport();
     std::ostream& o = std::cout;
@@ -140,8 +140,7 @@ void printText(const Cad& cad, const DrawingFiles& files, const std::string& pat
     });
 }
 
-void printJson(const Cad& cad, const DrawingFiles& files, const std::string& path,
-               bool entities) {
+void printJson(const Cad& cad, const DrawingFiles& files, const std::string& path, bool entities) {
     const Drawing& d = cad.drawing();
     const LoadReport& r = files.lastReport();
     std::ostringstream o;
@@ -241,12 +240,12 @@ void printJson(const Cad& cad, const DrawingFiles& files, const std::string& pat
     std::cout << o.str();
 }
 
-}  // namespace
+} // namespace
 
 int runInfo(int argc, char** argv) {
     std::string path;
     bool json = false, entities = false;
-    bool optionsEnd = false;  // after "--" every word is a file name
+    bool optionsEnd = false; // after "--" every word is a file name
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
         if (!optionsEnd && a == "--")
@@ -282,4 +281,4 @@ int runInfo(int argc, char** argv) {
     return kExitDone;
 }
 
-}  // namespace dvp::cli
+} // namespace dvp::cli

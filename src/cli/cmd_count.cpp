@@ -32,34 +32,33 @@ std::string printable(std::string text) {
     return text;
 }
 
-
 // The count as JSON: the board, one entry per listed circuit, the total, the list text and
 // the messages shown.
 std::string countJson(const Cad& cad, EntityId board, const CountResult& r,
                       const std::vector<std::string>& messages) {
     const Entity* e = cad.drawing().entity(board);
     const auto* ins = e ? e->tryAs<InsertGeom>() : nullptr;
-    const std::string label = ins && !ins->attributes.empty() ? ins->attributes.front().text.text
-                                                              : std::string();
+    const std::string label =
+        ins && !ins->attributes.empty() ? ins->attributes.front().text.text : std::string();
     const std::string tag =
         ins && !ins->attributes.empty() ? cad.cadAttribTag(cad.cadFirstAttrib(board)) : "";
-    std::string out = "{\"board\": {\"label\": " + jsonString(label) +
-                      ", \"demand_tag\": " + jsonString(tag) + ", \"handle\": " +
-                      jsonString(handleText(board.value)) + "},\n \"circuits\": [";
+    std::string out =
+        "{\"board\": {\"label\": " + jsonString(label) + ", \"demand_tag\": " + jsonString(tag) +
+        ", \"handle\": " + jsonString(handleText(board.value)) + "},\n \"circuits\": [";
     for (size_t i = 0; i < r.circuits.size(); ++i) {
         const CircuitTotals& t = r.circuits[i].totals;
         out += std::string(i ? ",\n  " : "\n  ") + "{\"k\": " + std::to_string(i + 1) +
                ", \"kind\": " + jsonString(t.kind) +
                ", \"element_count\": " + std::to_string(t.count) +
-               ", \"power_W\": " + std::to_string(t.power) + ", \"label\": " +
-               jsonString(t.label) + ", \"demand_text\": " + jsonString(t.demand) +
+               ", \"power_W\": " + std::to_string(t.power) + ", \"label\": " + jsonString(t.label) +
+               ", \"demand_text\": " + jsonString(t.demand) +
                ", \"three_phase\": " + (t.threePhase ? "true" : "false") + "}";
     }
     std::string list;
     for (const std::string& line : r.list)
         list += line + "\n";
-    out += "],\n \"total_W\": " + std::to_string(r.total) + ", \"complete\": " +
-           (r.outcome == CountResult::Outcome::Listed ? "true" : "false") +
+    out += "],\n \"total_W\": " + std::to_string(r.total) +
+           ", \"complete\": " + (r.outcome == CountResult::Outcome::Listed ? "true" : "false") +
            ",\n \"list\": " + jsonString(list) + ",\n \"messages\": [";
     for (size_t i = 0; i < messages.size(); ++i)
         out += (i ? ", " : "") + jsonString(messages[i]);
@@ -67,7 +66,7 @@ std::string countJson(const Cad& cad, EntityId board, const CountResult& r,
     return out;
 }
 
-}  // namespace
+} // namespace
 
 // The block references of boards whose first attribute is `label`.
 std::vector<EntityId> boardsLabelled(const Cad& cad, const std::string& label) {
@@ -105,7 +104,7 @@ int runCount(int argc, char** argv) {
     std::string file, label, save;
     std::optional<Answer> policy;
     bool labelGiven = false, json = false;
-    bool optionsEnd = false;  // after "--" every word is a file name
+    bool optionsEnd = false; // after "--" every word is a file name
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
         if (optionsEnd || a == "--") {
@@ -139,8 +138,9 @@ int runCount(int argc, char** argv) {
         }
     }
     if (file.empty() || !labelGiven ||
-        (!save.empty() && ((!endsWithIgnoreCase(save, ".dvp") && !endsWithIgnoreCase(save, ".dxf")) ||
-                           hasEmptyBaseName(save)))) {
+        (!save.empty() &&
+         ((!endsWithIgnoreCase(save, ".dvp") && !endsWithIgnoreCase(save, ".dxf")) ||
+          hasEmptyBaseName(save)))) {
         std::cerr << kCountUsage;
         return kExitUsage;
     }
@@ -188,4 +188,4 @@ int runCount(int argc, char** argv) {
     return kExitDone;
 }
 
-}  // namespace dvp::cli
+} // namespace dvp::cli

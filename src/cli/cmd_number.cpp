@@ -17,11 +17,11 @@ const char* kNumberUsage =
     "  TANITICI: hattın onaltılık tanıtıcısı, info --entities'in gösterdiği gibi\n"
     "  (başındaki # ile ya da #'siz). \"-\" ile başlayan dosya adlarından önce -- yazın.\n";
 
-}  // namespace
+} // namespace
 
 int runNumber(int argc, char** argv) {
     std::string file, handleText;
-    bool optionsEnd = false;  // after "--" every word is a file name
+    bool optionsEnd = false; // after "--" every word is a file name
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
         if (!optionsEnd && a == "--")
@@ -63,4 +63,4 @@ int runNumber(int argc, char** argv) {
     return kExitDone;
 }
 
-}  // namespace dvp::cli
+} // namespace dvp::cli

@@ -35,7 +35,7 @@ bool writeDrawing(Cad& cad, const std::string& path, Interaction& ui) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 int runReplay(int argc, char** argv) {
     std::vector<std::string> files;
@@ -129,4 +129,4 @@ int runReplay(int argc, char** argv) {
     return outcome.exitCode;
 }
 
-}  // namespace dvp::cli
+} // namespace dvp::cli

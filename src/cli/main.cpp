@@ -40,7 +40,7 @@ const char* kUsage =
     "Çıkış kodları / exit codes: 0 tamam/done, 1 program mesajı (stdout'ta \"MESAJ: ...\")/\n"
     "program message, 2 hatalı kullanım veya okunamayan girdi/bad usage or unreadable input.\n";
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {

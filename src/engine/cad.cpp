@@ -48,9 +48,11 @@ double polylineArea(const PolylineGeom& g) {
     return std::abs(twice / 2 + segments);
 }
 
-}  // namespace
+} // namespace
 
-Cad::Cad() { m_view.setWindowSize(800, 600); }
+Cad::Cad() {
+    m_view.setWindowSize(800, 600);
+}
 
 void Cad::emit(const EngineEvent& e) {
     if (m_sink)
@@ -154,7 +156,7 @@ Entity makeEntity(Geometry g) {
     e.geom = std::move(g);
     return e;
 }
-}  // namespace
+} // namespace
 
 EntityId Cad::cadAddLine(double x1, double y1, double x2, double y2) {
     const EntityId id = m_dwg.add(makeEntity(LineGeom{{x1, y1}, {x2, y2}}));
@@ -204,8 +206,7 @@ EntityId Cad::cadAddMText(const std::string& text, double x, double y, double he
 }
 
 EntityId Cad::cadAddRectangle(Point centre, double width, double height, double rotation) {
-    const EntityId id =
-        m_dwg.add(makeEntity(RectangleGeom{centre, width, height, rotation}));
+    const EntityId id = m_dwg.add(makeEntity(RectangleGeom{centre, width, height, rotation}));
     emit({.type = EventType::EntityAdded, .entity = id});
     return id;
 }
@@ -365,4 +366,4 @@ void Cad::cadSetEntityTextStyle(EntityId e, StyleId style) {
     });
 }
 
-}  // namespace dvp
+} // namespace dvp

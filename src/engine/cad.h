@@ -55,9 +55,9 @@ inline constexpr int Intersection = 32;
 inline constexpr int Insertion = 64;
 inline constexpr int Perpendicular = 128;
 inline constexpr int Nearest = 512;
-inline constexpr int Standard = Endpoint | Midpoint | Centre | Intersection | Insertion |
-                                Perpendicular | Node;
-}  // namespace snap
+inline constexpr int Standard =
+    Endpoint | Midpoint | Centre | Intersection | Insertion | Perpendicular | Node;
+} // namespace snap
 
 struct ViewSettings {
     bool crosshair = false;
@@ -68,7 +68,7 @@ struct ViewSettings {
     bool snapToGrid = false;
     double gridSpacing = 10;
     bool polarOn = false;
-    double polarIncrement = 15;  // degrees
+    double polarIncrement = 15; // degrees
     bool whiteBackground = false;
 };
 
@@ -124,7 +124,9 @@ public:
     EntityId cadAddRectangle(Point centre, double width, double height, double rotation = 0);
     EntityId cadAddPoint(double x, double y);
     void cadClearVertices() { m_vertices.clear(); }
-    void cadAddVertex(double x, double y, double bulge = 0) { m_vertices.push_back({{x, y}, bulge}); }
+    void cadAddVertex(double x, double y, double bulge = 0) {
+        m_vertices.push_back({{x, y}, bulge});
+    }
     const std::vector<Vertex>& vertexList() const { return m_vertices; }
     // A polyline through the vertex list.
     EntityId cadAddPolyline(bool closed = false);
@@ -300,4 +302,4 @@ Point vuPolarPoint(Point p, double angle, double dist);
 Point vuRotatePoint(Point p, Point centre, double angle);
 Point vuScalePoint(Point p, Point base, double factor);
 
-}  // namespace dvp
+} // namespace dvp

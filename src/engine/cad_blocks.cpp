@@ -222,7 +222,8 @@ bool Cad::cadAttribHidden(EntityId a) const {
 
 void Cad::cadSetAttribHidden(EntityId a, bool hidden) {
     m_dwg.modifyAttribute(a, [&](Attribute& at) {
-        at.flags = hidden ? (at.flags | AttributeFlags::Hidden) : (at.flags & ~AttributeFlags::Hidden);
+        at.flags =
+            hidden ? (at.flags | AttributeFlags::Hidden) : (at.flags & ~AttributeFlags::Hidden);
     });
 }
 
@@ -243,4 +244,4 @@ void Cad::cadSetAttribAngle(EntityId a, double angle) {
     m_dwg.modifyAttribute(a, [&](Attribute& at) { at.text.rotation = angle; });
 }
 
-}  // namespace dvp
+} // namespace dvp

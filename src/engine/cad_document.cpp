@@ -18,7 +18,9 @@ EntityId Cad::cadFirstSelected() {
     return m_sel.at(0);
 }
 
-EntityId Cad::cadNextSelected() { return m_sel.at(++m_selCursor); }
+EntityId Cad::cadNextSelected() {
+    return m_sel.at(++m_selCursor);
+}
 
 void Cad::cadSelectEntity(EntityId e, bool select) {
     const bool changed = select ? (m_dwg.contains(e) && m_sel.add(e)) : m_sel.remove(e);
@@ -226,7 +228,8 @@ bool Cad::hasImageReader(const std::string& ext) const {
     return m_imageReaders.count(turkishLower(ext)) > 0;
 }
 
-// ---- Extended data --------------------------------------------------------------------------------
+// ---- Extended data
+// --------------------------------------------------------------------------------
 
 bool Cad::CadEntityPutExData(EntityId e, const std::string& bytes) {
     return m_dwg.modify(e, [&](Entity& x) {
@@ -259,7 +262,8 @@ std::optional<std::string> Cad::CadEntityGetExData(EntityId e) const {
     return std::nullopt;
 }
 
-// ---- Clipboard ------------------------------------------------------------------------------------
+// ---- Clipboard
+// ------------------------------------------------------------------------------------
 
 void Cad::copySelection(Clipboard& clip) const {
     clip.clear();
@@ -287,14 +291,23 @@ size_t Cad::paste(const Clipboard& clip, Vec offset) {
     return n;
 }
 
-// ---- Point routines ---------------------------------------------------------------------------------
+// ---- Point routines
+// ---------------------------------------------------------------------------------
 
-double vuGetDist(Point a, Point b) { return distance(a, b); }
-double vuGetAngle(Point a, Point b) { return angleOf(a, b); }
-Point vuPolarPoint(Point p, double angle, double dist) { return polar(p, angle, dist); }
-Point vuRotatePoint(Point p, Point c, double angle) { return rotateAbout(p, c, angle); }
+double vuGetDist(Point a, Point b) {
+    return distance(a, b);
+}
+double vuGetAngle(Point a, Point b) {
+    return angleOf(a, b);
+}
+Point vuPolarPoint(Point p, double angle, double dist) {
+    return polar(p, angle, dist);
+}
+Point vuRotatePoint(Point p, Point c, double angle) {
+    return rotateAbout(p, c, angle);
+}
 Point vuScalePoint(Point p, Point base, double f) {
     return {base.x + (p.x - base.x) * f, base.y + (p.y - base.y) * f};
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -21,7 +21,8 @@ EntityId Cad::cadJoinSelected(double tol) {
             continue;
         if (const auto* l = e->tryAs<LineGeom>())
             pieces.push_back({id, {{l->a, 0}, {l->b, 0}}});
-        else if (const auto* p = e->tryAs<PolylineGeom>(); p && !p->closed && p->vertices.size() >= 2)
+        else if (const auto* p = e->tryAs<PolylineGeom>();
+                 p && !p->closed && p->vertices.size() >= 2)
             pieces.push_back({id, p->vertices});
     }
     if (pieces.size() < 2)
@@ -249,4 +250,4 @@ std::optional<std::pair<Point, int>> Cad::CadPlineGetNearPoint(EntityId e, Point
     return best;
 }
 
-}  // namespace dvp
+} // namespace dvp

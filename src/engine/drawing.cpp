@@ -19,24 +19,21 @@ namespace {
 
 constexpr int kMaxBlockDepth = 16;
 
-template <class T, class IdT>
-T* findByHandle(std::vector<T>& v, IdT id) {
+template <class T, class IdT> T* findByHandle(std::vector<T>& v, IdT id) {
     for (auto& x : v)
         if (x.handle == id)
             return &x;
     return nullptr;
 }
 
-template <class T, class IdT>
-const T* findByHandle(const std::vector<T>& v, IdT id) {
+template <class T, class IdT> const T* findByHandle(const std::vector<T>& v, IdT id) {
     for (const auto& x : v)
         if (x.handle == id)
             return &x;
     return nullptr;
 }
 
-template <class T>
-size_t positionOf(const std::vector<T>& v, uint32_t key) {
+template <class T> size_t positionOf(const std::vector<T>& v, uint32_t key) {
     for (size_t i = 0; i < v.size(); ++i)
         if (v[i].handle.value == key)
             return i;
@@ -64,14 +61,17 @@ public:
         if (m_own)
             m_h.commit();
     }
+
 private:
     UndoHistory& m_h;
     bool m_own;
 };
 
-}  // namespace
+} // namespace
 
-Drawing::Drawing() : m_index(std::make_unique<SpatialIndex>()), m_history(*this) { clear(); }
+Drawing::Drawing() : m_index(std::make_unique<SpatialIndex>()), m_history(*this) {
+    clear();
+}
 
 Drawing::~Drawing() = default;
 
@@ -163,7 +163,7 @@ void Drawing::assignChildHandles(Entity& e) {
         for (Attribute& a : ins->attributes) {
             // An attribute handle may not clash with anything, nor with its siblings.
             uint32_t h = takeHandle(a.handle.value);
-            m_attrOf[h] = AttrRef{};  // reserved; filled by indexAttributes
+            m_attrOf[h] = AttrRef{}; // reserved; filled by indexAttributes
             a.handle = EntityId(h);
             if (!a.layer)
                 a.layer = e.layer;
@@ -192,7 +192,7 @@ EntityId Drawing::add(Entity e) {
     if (!e.layer || !layer(e.layer))
         e.layer = m_currentLayer;
     assignChildHandles(e);
-    recordEntity(e.handle);  // before: absent
+    recordEntity(e.handle); // before: absent
     const auto slot = static_cast<uint32_t>(m_slots.size());
     m_slots.push_back(Slot{std::move(e), true, {}});
     Slot& s = m_slots.back();
@@ -243,7 +243,7 @@ bool Drawing::modify(EntityId id, const std::function<void(Entity&)>& edit) {
     Slot& s = m_slots[it->second];
     unindexAttributes(s.entity);
     edit(s.entity);
-    s.entity.handle = id;  // identity is not editable
+    s.entity.handle = id; // identity is not editable
     assignChildHandles(s.entity);
     indexAttributes(s.entity);
     const Box box = computeBox(s.entity);
@@ -350,9 +350,13 @@ LayerId Drawing::addLayer(Layer l) {
     return LayerId(h);
 }
 
-LayerId Drawing::layerByName(std::string_view name) const { return findByName(m_layers, name); }
+LayerId Drawing::layerByName(std::string_view name) const {
+    return findByName(m_layers, name);
+}
 
-const Layer* Drawing::layer(LayerId id) const { return findByHandle(m_layers, id); }
+const Layer* Drawing::layer(LayerId id) const {
+    return findByHandle(m_layers, id);
+}
 
 bool Drawing::modifyLayer(LayerId id, const std::function<void(Layer&)>& edit) {
     Layer* l = findByHandle(m_layers, id);
@@ -422,7 +426,9 @@ LinetypeId Drawing::linetypeByName(std::string_view name) const {
     return findByName(m_linetypes, name);
 }
 
-const Linetype* Drawing::linetype(LinetypeId id) const { return findByHandle(m_linetypes, id); }
+const Linetype* Drawing::linetype(LinetypeId id) const {
+    return findByHandle(m_linetypes, id);
+}
 
 StyleId Drawing::addTextStyle(TextStyle st) {
     if (st.name.empty() || textStyleByName(st.name))
@@ -438,9 +444,13 @@ StyleId Drawing::addTextStyle(TextStyle st) {
     return StyleId(h);
 }
 
-StyleId Drawing::textStyleByName(std::string_view name) const { return findByName(m_styles, name); }
+StyleId Drawing::textStyleByName(std::string_view name) const {
+    return findByName(m_styles, name);
+}
 
-const TextStyle* Drawing::textStyle(StyleId id) const { return findByHandle(m_styles, id); }
+const TextStyle* Drawing::textStyle(StyleId id) const {
+    return findByHandle(m_styles, id);
+}
 
 bool Drawing::modifyTextStyle(StyleId id, const std::function<void(TextStyle&)>& edit) {
     if (!findByHandle(m_styles, id))
@@ -543,10 +553,11 @@ BlockId Drawing::blockByName(std::string_view name) const {
     // surrounding blanks (as the other tables are searched).
     ensureBlockIndex();
     size_t best = m_blocks.size();
-    if (auto it = m_blockIndex.byName.find(foldName(trimBlanks(name))); it != m_blockIndex.byName.end())
+    if (auto it = m_blockIndex.byName.find(foldName(trimBlanks(name)));
+        it != m_blockIndex.byName.end())
         best = it->second;
-    if (auto it = m_blockIndex.byName.find(foldName(name)); it != m_blockIndex.byName.end() &&
-                                                           m_blocks[it->second].name == name)
+    if (auto it = m_blockIndex.byName.find(foldName(name));
+        it != m_blockIndex.byName.end() && m_blocks[it->second].name == name)
         best = std::min(best, it->second);
     return best < m_blocks.size() ? m_blocks[best].handle : BlockId();
 }
@@ -567,7 +578,7 @@ bool Drawing::modifyBlock(BlockId id, const std::function<void(Block&)>& edit) {
         m_blockEntityOf.erase(e.handle.value);
     edit(*b);
     b->handle = id;
-    m_blockIndex.valid = false;  // the edit may have renamed it
+    m_blockIndex.valid = false; // the edit may have renamed it
     for (Entity& e : b->entities) {
         if (!e.handle || handleInUse(e.handle.value))
             e.handle = EntityId(takeHandle(0));
@@ -887,8 +898,7 @@ void Drawing::recordBlock(BlockId id) {
 void Drawing::recordLinetype(LinetypeId id) {
     if (!m_history.recording() || !m_history.wants(UndoChange::Kind::Linetype, id.value))
         return;
-    UndoChange c{UndoChange::Kind::Linetype, id.value, positionOf(m_linetypes, id.value), {},
-                 {}};
+    UndoChange c{UndoChange::Kind::Linetype, id.value, positionOf(m_linetypes, id.value), {}, {}};
     if (const Linetype* l = linetype(id))
         c.before = *l;
     m_history.record(std::move(c));
@@ -944,7 +954,7 @@ void restoreRow(std::vector<T>& table, uint32_t key, size_t position,
         table.insert(table.begin() + static_cast<long>(at), *row);
     }
 }
-}  // namespace
+} // namespace
 
 void Drawing::restore(const UndoChange& c, bool after) {
     const UndoChange::State& st = after ? c.after : c.before;
@@ -1120,4 +1130,4 @@ Transaction::~Transaction() {
         m_d.history().commit();
 }
 
-}  // namespace dvp
+} // namespace dvp

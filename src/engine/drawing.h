@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "engine/entity.h"
+#include "engine/large_block_allocator.h"
 #include "engine/tables.h"
 #include "engine/undo.h"
-#include "engine/large_block_allocator.h"
 
 namespace dvp {
 
@@ -59,8 +59,7 @@ public:
     EntityId nextEntity(EntityId id) const;
     // Position of a live entity in the creation order (for sorting query results).
     uint32_t orderOf(EntityId id) const;
-    template <class F>
-    void forEachEntity(F&& f) const {
+    template <class F> void forEachEntity(F&& f) const {
         for (const auto& slot : m_slots)
             if (slot.alive)
                 f(slot.entity);
@@ -150,6 +149,7 @@ public:
     public:
         explicit BulkLoad(Drawing& d);
         ~BulkLoad();
+
     private:
         Drawing& m_d;
     };
@@ -163,7 +163,7 @@ private:
     struct Slot {
         Entity entity;
         bool alive = false;
-        Box box;  // cached extents
+        Box box; // cached extents
     };
     struct AttrRef {
         EntityId owner;
@@ -191,9 +191,9 @@ private:
     void restoreEntity(uint32_t handle, const std::optional<Entity>& state);
 
     std::vector<Slot, LargeBlockAllocator<Slot>> m_slots;
-    std::unordered_map<uint32_t, uint32_t> m_slotOf;  // entity handle → slot (also erased)
-    std::unordered_map<uint32_t, AttrRef> m_attrOf;   // attribute handle → owner
-    std::unordered_map<uint32_t, uint32_t> m_blockEntityOf;  // block entity handle → block
+    std::unordered_map<uint32_t, uint32_t> m_slotOf;        // entity handle → slot (also erased)
+    std::unordered_map<uint32_t, AttrRef> m_attrOf;         // attribute handle → owner
+    std::unordered_map<uint32_t, uint32_t> m_blockEntityOf; // block entity handle → block
     std::vector<Layer> m_layers;
     std::vector<Linetype> m_linetypes;
     std::vector<TextStyle> m_styles;
@@ -227,4 +227,4 @@ private:
     void ensureBlockIndex() const;
 };
 
-}  // namespace dvp
+} // namespace dvp

@@ -17,7 +17,9 @@ std::string num(double v) {
     return buf;
 }
 
-std::string pt(Point p) { return "(" + num(p.x) + "," + num(p.y) + ")"; }
+std::string pt(Point p) {
+    return "(" + num(p.x) + "," + num(p.y) + ")";
+}
 
 std::string layerName(const Drawing& d, LayerId id) {
     const Layer* l = d.layer(id);
@@ -53,7 +55,7 @@ std::string hex(const std::string& bytes) {
     return s;
 }
 
-}  // namespace
+} // namespace
 
 std::string dumpEntity(const Drawing& d, const Entity& e, bool withHandle) {
     std::ostringstream o;
@@ -187,4 +189,4 @@ std::string dumpDrawing(const Drawing& d, bool withHandles) {
     return o.str();
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -17,4 +17,4 @@ std::vector<std::string> dumpEntities(const Drawing& d, bool withHandles = false
 // Layers, linetypes, styles, blocks (with their entities) and entities, as one text.
 std::string dumpDrawing(const Drawing& d, bool withHandles = false);
 
-}  // namespace dvp
+} // namespace dvp

@@ -51,7 +51,7 @@ inline constexpr int Solid = 16;
 inline constexpr int AttDef = 17;
 inline constexpr int Rectangle = 18;
 inline constexpr int MText = 19;
-}  // namespace cadtype
+} // namespace cadtype
 
 int cadTypeCode(EntityKind kind);
 const char* kindName(EntityKind kind);
@@ -70,7 +70,7 @@ struct LineGeom {
 
 struct Vertex {
     Point p;
-    double bulge = 0;  // tan(θ/4) of the segment that starts here
+    double bulge = 0; // tan(θ/4) of the segment that starts here
     bool operator==(const Vertex&) const = default;
 };
 
@@ -88,15 +88,15 @@ struct CircleGeom {
 struct ArcGeom {
     Point centre;
     double radius = 0;
-    double start = 0;  // radians, counter-clockwise
+    double start = 0; // radians, counter-clockwise
     double end = 0;
 };
 
 struct EllipseGeom {
     Point centre;
-    Vec majorAxis{1, 0};  // from the centre to the end of the major axis
-    double ratio = 1;     // minor / major
-    double start = 0;     // parameter angles, radians
+    Vec majorAxis{1, 0}; // from the centre to the end of the major axis
+    double ratio = 1;    // minor / major
+    double start = 0;    // parameter angles, radians
     double end = 2 * kPi;
 };
 
@@ -118,12 +118,12 @@ struct TextGeom {
 struct MTextGeom {
     Point position;
     double height = 2.5;
-    double width = 0;  // reference rectangle width, 0 = no wrapping
+    double width = 0; // reference rectangle width, 0 = no wrapping
     double rotation = 0;
-    int attachment = 1;  // 1 top left ... 9 bottom right
+    int attachment = 1; // 1 top left ... 9 bottom right
     double lineSpacing = 1;
     StyleId style;
-    std::string text;  // with the format codes as stored
+    std::string text; // with the format codes as stored
 };
 
 struct AttributeFlags {
@@ -140,7 +140,7 @@ struct Attribute {
     int colour = kColourByLayer;
     std::string tag;
     int flags = 0;
-    TextGeom text;  // text.text is the value
+    TextGeom text; // text.text is the value
     bool hidden() const { return flags & AttributeFlags::Hidden; }
 };
 
@@ -156,7 +156,7 @@ struct AttDefGeom {
     std::string tag;
     std::string prompt;
     int flags = 0;
-    TextGeom text;  // text.text is the default value
+    TextGeom text; // text.text is the default value
 };
 
 // Rectangle given by its centre, size and rotation (the engine's own type 18).
@@ -171,7 +171,7 @@ struct PointGeom {
 };
 
 struct HatchLoop {
-    std::vector<Vertex> vertices;  // closed ring
+    std::vector<Vertex> vertices; // closed ring
 };
 
 struct HatchGeom {
@@ -203,13 +203,13 @@ struct SplineGeom {
 
 struct ImageGeom {
     Point position;
-    Vec u{1, 0}, v{0, 1};  // one pixel along the image's x and y
+    Vec u{1, 0}, v{0, 1}; // one pixel along the image's x and y
     double pixelsWide = 1, pixelsHigh = 1;
     std::string path;
 };
 
 struct SolidGeom {
-    Point corners[4];  // in DXF order (the third and fourth corners are crossed)
+    Point corners[4]; // in DXF order (the third and fourth corners are crossed)
 };
 
 using Geometry = std::variant<LineGeom, PolylineGeom, CircleGeom, ArcGeom, EllipseGeom, TextGeom,
@@ -237,22 +237,18 @@ struct Entity {
     EntityId handle;
     LayerId layer;
     int colour = kColourByLayer;
-    std::string linetype;  // empty = by layer
+    std::string linetype; // empty = by layer
     int lineWeight = kWeightByLayer;
     double linetypeScale = 1;
-    int32_t tag = 0;  // the integer entity tag of the program (saved)
+    int32_t tag = 0; // the integer entity tag of the program (saved)
     std::vector<XData> xdata;
     Geometry geom;
 
     EntityKind kind() const { return static_cast<EntityKind>(geom.index()); }
-    template <class G>
-    G& as() { return std::get<G>(geom); }
-    template <class G>
-    const G& as() const { return std::get<G>(geom); }
-    template <class G>
-    G* tryAs() { return std::get_if<G>(&geom); }
-    template <class G>
-    const G* tryAs() const { return std::get_if<G>(&geom); }
+    template <class G> G& as() { return std::get<G>(geom); }
+    template <class G> const G& as() const { return std::get<G>(geom); }
+    template <class G> G* tryAs() { return std::get_if<G>(&geom); }
+    template <class G> const G* tryAs() const { return std::get_if<G>(&geom); }
 };
 
-}  // namespace dvp
+} // namespace dvp

@@ -11,19 +11,19 @@
 namespace dvp {
 
 enum class EventType {
-    DrawingProgress,   // state, percent
-    FileProgress,      // saving, state, percent
+    DrawingProgress, // state, percent
+    FileProgress,    // saving, state, percent
     MouseMove,
     MouseDown,
     MouseUp,
     DoubleClick,
-    KeyDown,           // key, keyFlags
-    EntityAdded,       // entity
-    CommandStart,      // command
-    CommandPoint,      // command, step, world
-    CommandEnd,        // command
-    EntityPicked,      // entity
-    EntityEdit,        // entity
+    KeyDown,      // key, keyFlags
+    EntityAdded,  // entity
+    CommandStart, // command
+    CommandPoint, // command, step, world
+    CommandEnd,   // command
+    EntityPicked, // entity
+    EntityEdit,   // entity
     ScheduleAction,
     SelectionChanged,
     Repaint,
@@ -34,7 +34,7 @@ namespace button {
 inline constexpr int Left = 1;
 inline constexpr int Right = 2;
 inline constexpr int Middle = 4;
-}  // namespace button
+} // namespace button
 
 // Key codes of the key-down event (the usual virtual-key numbers).
 namespace key {
@@ -46,14 +46,14 @@ inline constexpr int F7 = 118;
 inline constexpr int F8 = 119;
 inline constexpr int F9 = 120;
 inline constexpr int F11 = 122;
-}  // namespace key
+} // namespace key
 
 struct EngineEvent {
     EventType type = EventType::Repaint;
     int button = 0;
     bool shift = false;
-    int winX = 0, winY = 0;  // window pixels, origin top left
-    Point world;             // drawing coordinates
+    int winX = 0, winY = 0; // window pixels, origin top left
+    Point world;            // drawing coordinates
     double z = 0;
     int key = 0;
     int keyFlags = 0;
@@ -71,4 +71,4 @@ public:
     virtual void onEngineEvent(const EngineEvent& event) = 0;
 };
 
-}  // namespace dvp
+} // namespace dvp

@@ -51,23 +51,28 @@ std::optional<int> itemIndex(const Control& c, const std::string& value) {
     return std::nullopt;
 }
 
-}  // namespace
+} // namespace
 
 std::string Control::value() const {
     switch (kind) {
     case ControlKind::TextBox:
     case ControlKind::ComboBox:
-    case ControlKind::Picture: return text;
+    case ControlKind::Picture:
+        return text;
     case ControlKind::CheckBox:
-    case ControlKind::Option: return checked ? "1" : "0";
+    case ControlKind::Option:
+        return checked ? "1" : "0";
     case ControlKind::ListBox:
         return listIndex >= 0 && listIndex < static_cast<int>(items.size()) ? items[listIndex]
-                                                                             : std::string();
-    case ControlKind::Grid: return std::to_string(listIndex);
-    case ControlKind::Tabs: return std::to_string(listIndex);
+                                                                            : std::string();
+    case ControlKind::Grid:
+        return std::to_string(listIndex);
+    case ControlKind::Tabs:
+        return std::to_string(listIndex);
     case ControlKind::Label:
     case ControlKind::Button:
-    case ControlKind::Frame: return caption;
+    case ControlKind::Frame:
+        return caption;
     }
     return {};
 }
@@ -213,7 +218,9 @@ bool Form::edit(const std::string& name, const std::string& value) {
         return false;
     switch (c->kind) {
     case ControlKind::TextBox:
-    case ControlKind::Picture: c->text = value; break;
+    case ControlKind::Picture:
+        c->text = value;
+        break;
     case ControlKind::ComboBox: {
         c->text = value;
         c->listIndex = -1;
@@ -255,7 +262,8 @@ bool Form::edit(const std::string& name, const std::string& value) {
     }
     case ControlKind::Label:
     case ControlKind::Button:
-    case ControlKind::Frame: return false;
+    case ControlKind::Frame:
+        return false;
     }
     ++m_revision;
     if (auto it = m_change.find(name); it != m_change.end() && it->second)
@@ -360,4 +368,4 @@ void Form::setChecked(const std::string& name, bool checked) {
     ++m_revision;
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -16,17 +16,17 @@ namespace dvp {
 class Interaction;
 
 enum class ControlKind {
-    Label,     // caption only
-    TextBox,   // text
-    ComboBox,  // text and items; listIndex follows the text when it matches an item
-    CheckBox,  // checked
-    Option,    // checked; one of the options sharing a `group`
-    ListBox,   // items and listIndex
-    Button,    // caption; pressing runs its click handler
-    Frame,     // caption; groups the controls whose parent it is
-    Tabs,      // items are the page captions; listIndex is the page shown
-    Picture,   // text names what it shows (a block name for previews)
-    Grid,      // rows of cells (`cells`), listIndex the selected row
+    Label,    // caption only
+    TextBox,  // text
+    ComboBox, // text and items; listIndex follows the text when it matches an item
+    CheckBox, // checked
+    Option,   // checked; one of the options sharing a `group`
+    ListBox,  // items and listIndex
+    Button,   // caption; pressing runs its click handler
+    Frame,    // caption; groups the controls whose parent it is
+    Tabs,     // items are the page captions; listIndex is the page shown
+    Picture,  // text names what it shows (a block name for previews)
+    Grid,     // rows of cells (`cells`), listIndex the selected row
 };
 
 struct Control {
@@ -71,7 +71,10 @@ public:
 
     const std::string& name() const { return m_name; }
     const std::string& caption() const { return m_caption; }
-    void setCaption(std::string caption) { m_caption = std::move(caption); ++m_revision; }
+    void setCaption(std::string caption) {
+        m_caption = std::move(caption);
+        ++m_revision;
+    }
     // Modal forms hold the command that opened them until they close; modeless ones (tool
     // windows such as the count list) stay open beside the drawing.
     bool modal() const { return m_modal; }
@@ -175,4 +178,4 @@ private:
     bool m_modal = true;
 };
 
-}  // namespace dvp
+} // namespace dvp

@@ -15,9 +15,11 @@ double normalisePositive(double a) {
         a += kTwoPi;
     return a;
 }
-}  // namespace
+} // namespace
 
-double distance(Point a, Point b) { return std::hypot(b.x - a.x, b.y - a.y); }
+double distance(Point a, Point b) {
+    return std::hypot(b.x - a.x, b.y - a.y);
+}
 
 double angleOf(Point a, Point b) {
     if (a == b)
@@ -35,7 +37,9 @@ Point rotateAbout(Point p, Point c, double angle) {
     return {c.x + dx * cs - dy * sn, c.y + dx * sn + dy * cs};
 }
 
-Vec unitVector(double angle) { return {std::cos(angle), std::sin(angle)}; }
+Vec unitVector(double angle) {
+    return {std::cos(angle), std::sin(angle)};
+}
 
 void Box::add(Point p) {
     min.x = std::min(min.x, p.x);
@@ -59,7 +63,9 @@ bool Box::intersects(const Box& b) const {
     return !(b.min.x > max.x || b.max.x < min.x || b.min.y > max.y || b.max.y < min.y);
 }
 
-bool Arc::isFull() const { return end - start >= kTwoPi - 1e-12; }
+bool Arc::isFull() const {
+    return end - start >= kTwoPi - 1e-12;
+}
 
 bool Arc::containsAngle(double angle) const {
     if (isFull())
@@ -112,7 +118,9 @@ std::optional<Point> intersectSegments(Segment s, Segment t) {
     return s.a + r * u;
 }
 
-bool segmentsTouch(Segment s, Segment t) { return intersectSegments(s, t).has_value(); }
+bool segmentsTouch(Segment s, Segment t) {
+    return intersectSegments(s, t).has_value();
+}
 
 double distanceToSegment(Point p, Segment s) {
     const Vec d = s.b - s.a;
@@ -199,7 +207,7 @@ std::optional<Arc> bulgeArc(Point a, Point b, double bulge) {
     if (std::abs(bulge) < 1e-12 || a == b)
         return std::nullopt;
     const double chord = distance(a, b);
-    const double theta = 4 * std::atan(bulge);  // included angle, signed
+    const double theta = 4 * std::atan(bulge); // included angle, signed
     const double radius = chord / (2 * std::sin(std::abs(theta) / 2));
     // Centre lies on the chord's perpendicular bisector, on the left for a positive bulge.
     const Point mid{(a.x + b.x) / 2, (a.y + b.y) / 2};
@@ -219,4 +227,4 @@ std::optional<Arc> bulgeArc(Point a, Point b, double bulge) {
     return arc;
 }
 
-}  // namespace dvp
+} // namespace dvp

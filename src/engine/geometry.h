@@ -94,4 +94,4 @@ bool arcTouchesPolygon(const Arc& a, std::span<const Point> poly);
 // bulged segment, or nothing for a straight one.
 std::optional<Arc> bulgeArc(Point a, Point b, double bulge);
 
-}  // namespace dvp
+} // namespace dvp

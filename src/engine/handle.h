@@ -7,8 +7,7 @@
 
 namespace dvp {
 
-template <class Tag>
-struct Id {
+template <class Tag> struct Id {
     uint32_t value = 0;
     constexpr Id() = default;
     constexpr explicit Id(uint32_t v) : value(v) {}
@@ -22,9 +21,8 @@ using BlockId = Id<struct BlockTag>;
 using LinetypeId = Id<struct LinetypeTag>;
 using StyleId = Id<struct StyleTag>;
 
-}  // namespace dvp
+} // namespace dvp
 
-template <class Tag>
-struct std::hash<dvp::Id<Tag>> {
+template <class Tag> struct std::hash<dvp::Id<Tag>> {
     size_t operator()(dvp::Id<Tag> id) const noexcept { return std::hash<uint32_t>{}(id.value); }
 };

@@ -32,4 +32,4 @@ std::optional<uint32_t> parseHandleText(std::string_view text) {
     return v;
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -13,4 +13,4 @@ std::string handleText(uint32_t handle);
 // Nothing for an empty text, more than 8 digits or a character that is not hexadecimal.
 std::optional<uint32_t> parseHandleText(std::string_view text);
 
-}  // namespace dvp
+} // namespace dvp

@@ -81,4 +81,4 @@ void HeadlessView::commandEnd(const std::string& command) {
     m_cad.emit(e);
 }
 
-}  // namespace dvp
+} // namespace dvp

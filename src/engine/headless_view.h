@@ -32,4 +32,4 @@ private:
     int m_aperture = 4;
 };
 
-}  // namespace dvp
+} // namespace dvp

@@ -5,10 +5,14 @@ namespace dvp {
 
 const char* answerText(Answer a) {
     switch (a) {
-    case Answer::Ok: return "Tamam";
-    case Answer::Cancel: return "İptal";
-    case Answer::Yes: return "Evet";
-    case Answer::No: return "Hayır";
+    case Answer::Ok:
+        return "Tamam";
+    case Answer::Cancel:
+        return "İptal";
+    case Answer::Yes:
+        return "Evet";
+    case Answer::No:
+        return "Hayır";
     }
     return "";
 }
@@ -16,14 +20,18 @@ const char* answerText(Answer a) {
 namespace {
 bool allowed(Buttons b, Answer a) {
     switch (b) {
-    case Buttons::Ok: return a == Answer::Ok;
-    case Buttons::OkCancel: return a == Answer::Ok || a == Answer::Cancel;
-    case Buttons::YesNo: return a == Answer::Yes || a == Answer::No;
-    case Buttons::YesNoCancel: return a == Answer::Yes || a == Answer::No || a == Answer::Cancel;
+    case Buttons::Ok:
+        return a == Answer::Ok;
+    case Buttons::OkCancel:
+        return a == Answer::Ok || a == Answer::Cancel;
+    case Buttons::YesNo:
+        return a == Answer::Yes || a == Answer::No;
+    case Buttons::YesNoCancel:
+        return a == Answer::Yes || a == Answer::No || a == Answer::Cancel;
     }
     return false;
 }
-}  // namespace
+} // namespace
 
 Answer ScriptedInteraction::message(const std::string& text, const std::string& title,
                                     Buttons buttons, Icon, Answer defaultAnswer) {
@@ -62,7 +70,9 @@ std::optional<Point> ScriptedInteraction::pickPoint(const std::string& prompt) {
         r = m_points.front();
         m_points.pop_front();
     }
-    m_transcript.push_back({TranscriptEntry::Kind::PickPoint, {}, prompt,
+    m_transcript.push_back({TranscriptEntry::Kind::PickPoint,
+                            {},
+                            prompt,
                             r ? std::to_string(r->x) + "," + std::to_string(r->y) : "İptal"});
     return r;
 }
@@ -91,9 +101,13 @@ std::optional<std::string> ScriptedInteraction::saveFile(const std::string& titl
     return r;
 }
 
-void ScriptedInteraction::setCaption(const std::string& text) { m_caption = text; }
+void ScriptedInteraction::setCaption(const std::string& text) {
+    m_caption = text;
+}
 
-void ScriptedInteraction::setStatus(const std::string& text) { m_status = text; }
+void ScriptedInteraction::setStatus(const std::string& text) {
+    m_status = text;
+}
 
 std::vector<std::string> ScriptedInteraction::messages() const {
     std::vector<std::string> out;
@@ -103,4 +117,4 @@ std::vector<std::string> ScriptedInteraction::messages() const {
     return out;
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -64,4 +64,4 @@ private:
 // The Turkish word of an answer ("Tamam", "İptal", "Evet", "Hayır").
 const char* answerText(Answer a);
 
-}  // namespace dvp
+} // namespace dvp

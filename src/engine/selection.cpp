@@ -83,7 +83,7 @@ EntityId pickEntity(const Drawing& d, Point p, double aperture) {
         prims.clear();
         collectPrimitives(d, *e, prims);
         const double dist = distanceToPrimitives(prims, p);
-        if (dist <= bestDist) {  // later entities win ties: they are drawn on top
+        if (dist <= bestDist) { // later entities win ties: they are drawn on top
             bestDist = dist;
             best = id;
         }
@@ -91,4 +91,4 @@ EntityId pickEntity(const Drawing& d, Point p, double aperture) {
     return best;
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -31,13 +31,13 @@ private:
 };
 
 enum class SelectMode {
-    Crossing,  // every entity the polygon touches (inside or crossing its boundary)
-    Window,    // only entities wholly inside
+    Crossing, // every entity the polygon touches (inside or crossing its boundary)
+    Window,   // only entities wholly inside
 };
 
 struct QueryOptions {
     SelectMode mode = SelectMode::Crossing;
-    bool includeHiddenLayers = false;  // entities on hidden or frozen layers are skipped
+    bool includeHiddenLayers = false; // entities on hidden or frozen layers are skipped
 };
 
 // Polygon query: three or more vertices are a closed region, two a fence line, one a point.
@@ -51,4 +51,4 @@ EntityId pickEntity(const Drawing& d, Point p, double aperture);
 // Whether the entity's layer lets it be selected (not hidden, not frozen).
 bool selectable(const Drawing& d, const Entity& e);
 
-}  // namespace dvp
+} // namespace dvp

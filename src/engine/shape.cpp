@@ -60,7 +60,7 @@ void addArc(const Arc& arc, const Affine& xf, Primitives& out) {
 void addPolyline(const std::vector<Vertex>& v, bool closed, const Affine& xf, Primitives& out) {
     const size_t n = v.size();
     if (n == 0)
-        return;  // an empty polyline has no shape (and n - 1 below would wrap around)
+        return; // an empty polyline has no shape (and n - 1 below would wrap around)
     if (n == 1) {
         out.points.push_back(xf.apply(v[0].p));
         return;
@@ -93,7 +93,7 @@ std::array<Point, 4> boxCorners(Point origin, double rotation, double w, double 
     return {origin, origin + u * w, origin + u * w + v * h, origin + v * h};
 }
 
-}  // namespace
+} // namespace
 
 Affine Affine::then(const Affine& n) const {
     return {n.a * a + n.b * d, n.a * b + n.b * e, n.a * c + n.b * f + n.c,
@@ -111,7 +111,9 @@ bool Affine::isIdentity() const {
     return a == 1 && b == 0 && c == 0 && d == 0 && e == 1 && f == 0;
 }
 
-double Affine::meanScale() const { return std::sqrt(std::abs(determinant())); }
+double Affine::meanScale() const {
+    return std::sqrt(std::abs(determinant()));
+}
 
 Affine Affine::rotation(double angle) {
     const double cs = std::cos(angle), sn = std::sin(angle);
@@ -148,7 +150,7 @@ std::array<Point, 4> textCorners(const TextGeom& t) {
     const double h = t.height;
     double w = h * t.widthFactor * kCharAdvance * static_cast<double>(codePointCount(t.text));
     double rotation = t.rotation;
-    Point origin = t.position;  // left end of the baseline
+    Point origin = t.position; // left end of the baseline
     const bool usesAlignPoint = !(t.halign == 0 && t.valign == 0);
     if (t.halign == 3 || t.halign == 5) {
         // Aligned and fit texts stretch between their two points.
@@ -165,7 +167,7 @@ std::array<Point, 4> textCorners(const TextGeom& t) {
         if (t.halign == 4)
             dy = -h / 2;
         else if (t.valign == 1)
-            dy = h * 0.3;  // bottom: descenders below the baseline
+            dy = h * 0.3; // bottom: descenders below the baseline
         else if (t.valign == 2)
             dy = -h / 2;
         else if (t.valign == 3)
@@ -313,7 +315,8 @@ void collectPrimitives(const Drawing& dwg, const Entity& e, Primitives& out, con
                     if (dwg.blockSize(blk->handle) > kBlockPrimitiveBudget) {
                         const Box b = dwg.blockExtents(blk->handle);
                         if (!b.empty()) {
-                            const Point c[4] = {b.min, {b.max.x, b.min.y}, b.max, {b.min.x, b.max.y}};
+                            const Point c[4] = {
+                                b.min, {b.max.x, b.min.y}, b.max, {b.min.x, b.max.y}};
                             addRing(c, 4, inner, out);
                         }
                     } else {
@@ -454,4 +457,4 @@ double distanceToPrimitives(const Primitives& p, Point q) {
     return best;
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -19,7 +19,7 @@ struct Affine {
 
     Point apply(Point p) const { return {a * p.x + b * p.y + c, d * p.x + e * p.y + f}; }
     Vec applyVec(Vec v) const { return {a * v.x + b * v.y, d * v.x + e * v.y}; }
-    Affine then(const Affine& next) const;  // first this, then next
+    Affine then(const Affine& next) const; // first this, then next
     double determinant() const { return a * e - b * d; }
     bool isSimilarity() const;
     bool isIdentity() const;
@@ -53,8 +53,8 @@ std::vector<double> clampedUniformKnots(size_t controlPoints, int degree);
 
 // Adds the entity's primitives, carried through `xf`. `depth` bounds nested references
 // (a block that contains itself ends there instead of recursing forever).
-void collectPrimitives(const Drawing& dwg, const Entity& e, Primitives& out,
-                       const Affine& xf = {}, int depth = 0);
+void collectPrimitives(const Drawing& dwg, const Entity& e, Primitives& out, const Affine& xf = {},
+                       int depth = 0);
 
 // The four corners of the box a single-line text occupies (estimated from its height and
 // the number of characters; the renderer measures real glyphs).
@@ -73,4 +73,4 @@ bool entityTouches(const Drawing& dwg, const Entity& e, std::span<const Point> p
 bool entityInside(const Drawing& dwg, const Entity& e, std::span<const Point> polygon);
 double distanceToPrimitives(const Primitives& p, Point q);
 
-}  // namespace dvp
+} // namespace dvp

@@ -16,12 +16,14 @@ using BPoint = bg::model::point<double, 2, bg::cs::cartesian>;
 using BBox = bg::model::box<BPoint>;
 using Value = std::pair<BBox, uint32_t>;
 
-BBox toB(const Box& b) { return BBox(BPoint(b.min.x, b.min.y), BPoint(b.max.x, b.max.y)); }
+BBox toB(const Box& b) {
+    return BBox(BPoint(b.min.x, b.min.y), BPoint(b.max.x, b.max.y));
+}
 
 // The packing of a large index works on arrays of megabytes: they get huge pages.
 using Tree = bgi::rtree<Value, bgi::rstar<16>, bgi::indexable<Value>, bgi::equal_to<Value>,
                         LargeBlockAllocator<Value>>;
-}  // namespace
+} // namespace
 
 struct SpatialIndex::Impl {
     Tree tree;
@@ -30,7 +32,9 @@ struct SpatialIndex::Impl {
 SpatialIndex::SpatialIndex() : m(std::make_unique<Impl>()) {}
 SpatialIndex::~SpatialIndex() = default;
 
-void SpatialIndex::clear() { m->tree.clear(); }
+void SpatialIndex::clear() {
+    m->tree.clear();
+}
 
 void SpatialIndex::rebuild(std::span<const std::pair<Box, uint32_t>> items) {
     std::vector<Value, LargeBlockAllocator<Value>> values;
@@ -38,7 +42,7 @@ void SpatialIndex::rebuild(std::span<const std::pair<Box, uint32_t>> items) {
     for (const auto& [box, slot] : items)
         if (!box.empty())
             values.emplace_back(toB(box), slot);
-    m->tree = Tree(values);  // packing constructor
+    m->tree = Tree(values); // packing constructor
 }
 
 void SpatialIndex::insert(const Box& box, uint32_t slot) {
@@ -58,7 +62,9 @@ void SpatialIndex::query(const Box& box, std::vector<uint32_t>& out) const {
         out.push_back(it->second);
 }
 
-size_t SpatialIndex::size() const { return m->tree.size(); }
+size_t SpatialIndex::size() const {
+    return m->tree.size();
+}
 
 Box SpatialIndex::bounds() const {
     if (m->tree.empty())
@@ -68,4 +74,4 @@ Box SpatialIndex::bounds() const {
             {b.max_corner().get<0>(), b.max_corner().get<1>()}};
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -31,4 +31,4 @@ private:
     std::unique_ptr<Impl> m;
 };
 
-}  // namespace dvp
+} // namespace dvp

@@ -12,4 +12,4 @@ double Linetype::patternLength() const {
     return sum;
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -22,10 +22,10 @@ struct Linetype {
 struct Layer {
     LayerId handle;
     std::string name;
-    int colour = 7;  // 1..255 of the colour index
+    int colour = 7; // 1..255 of the colour index
     std::string linetype = kContinuous;
     int lineWeight = kWeightDefault;
-    bool hidden = false;  // "off": not shown, still selectable by name
+    bool hidden = false; // "off": not shown, still selectable by name
     bool frozen = false;
     bool locked = false;
     bool plot = true;
@@ -34,9 +34,9 @@ struct Layer {
 struct TextStyle {
     StyleId handle;
     std::string name;
-    std::string font = "arial";  // font name or file as given
+    std::string font = "arial"; // font name or file as given
     std::string bigFont;
-    double height = 0;  // 0: the height is given per text
+    double height = 0; // 0: the height is given per text
     double widthFactor = 1;
     double oblique = 0;
 };
@@ -45,9 +45,9 @@ struct Block {
     BlockId handle;
     std::string name;
     Point base;
-    int flags = 0;  // DXF block flags (1 anonymous, 2 has attributes, 4 xref, ...)
+    int flags = 0; // DXF block flags (1 anonymous, 2 has attributes, 4 xref, ...)
     std::string description;
-    std::vector<Entity> entities;  // in definition order
+    std::vector<Entity> entities; // in definition order
 };
 
-}  // namespace dvp
+} // namespace dvp

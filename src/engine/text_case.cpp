@@ -36,7 +36,7 @@ char32_t decode(std::string_view text, size_t& i) {
         return c;
     }
     ++i;
-    return 0xDC00 + b0;  // lone byte kept distinct and re-emitted unchanged
+    return 0xDC00 + b0; // lone byte kept distinct and re-emitted unchanged
 }
 
 void encode(char32_t c, std::string& out) {
@@ -61,26 +61,36 @@ void encode(char32_t c, std::string& out) {
 
 char32_t lowerOf(char32_t c) {
     switch (c) {
-    case U'I': return 0x0131;    // ı
-    case 0x0130: return U'i';    // İ
-    case 0x011E: return 0x011F;  // Ğ
-    case 0x015E: return 0x015F;  // Ş
-    default: break;
+    case U'I':
+        return 0x0131; // ı
+    case 0x0130:
+        return U'i'; // İ
+    case 0x011E:
+        return 0x011F; // Ğ
+    case 0x015E:
+        return 0x015F; // Ş
+    default:
+        break;
     }
     if (c >= U'A' && c <= U'Z')
         return c + 32;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)  // Latin-1 capitals (Ç, Ö, Ü, ...)
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) // Latin-1 capitals (Ç, Ö, Ü, ...)
         return c + 32;
     return c;
 }
 
 char32_t upperOf(char32_t c) {
     switch (c) {
-    case U'i': return 0x0130;
-    case 0x0131: return U'I';
-    case 0x011F: return 0x011E;
-    case 0x015F: return 0x015E;
-    default: break;
+    case U'i':
+        return 0x0130;
+    case 0x0131:
+        return U'I';
+    case 0x011F:
+        return 0x011E;
+    case 0x015F:
+        return 0x015E;
+    default:
+        break;
     }
     if (c >= U'a' && c <= U'z')
         return c - 32;
@@ -89,8 +99,7 @@ char32_t upperOf(char32_t c) {
     return c;
 }
 
-template <class F>
-std::string mapText(std::string_view text, F f) {
+template <class F> std::string mapText(std::string_view text, F f) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();)
@@ -98,10 +107,14 @@ std::string mapText(std::string_view text, F f) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
-std::string turkishLower(std::string_view text) { return mapText(text, lowerOf); }
-std::string turkishUpper(std::string_view text) { return mapText(text, upperOf); }
+std::string turkishLower(std::string_view text) {
+    return mapText(text, lowerOf);
+}
+std::string turkishUpper(std::string_view text) {
+    return mapText(text, upperOf);
+}
 
 std::string foldName(std::string_view text) {
     return mapText(text, [](char32_t c) {
@@ -134,4 +147,4 @@ std::string_view trimBlanks(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-}  // namespace dvp
+} // namespace dvp

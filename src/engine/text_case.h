@@ -26,4 +26,4 @@ bool startsWithIgnoreCase(std::string_view text, std::string_view prefix);
 // Surrounding blanks removed.
 std::string_view trimBlanks(std::string_view text);
 
-}  // namespace dvp
+} // namespace dvp

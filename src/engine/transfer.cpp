@@ -102,4 +102,4 @@ Entity Transfer::copy(const Entity& e) {
     return c;
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -35,4 +35,4 @@ struct Clipboard {
     void clear() { content->clear(); }
 };
 
-}  // namespace dvp
+} // namespace dvp

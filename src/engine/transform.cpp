@@ -9,7 +9,7 @@ namespace {
 
 struct Decomposed {
     double scale = 1;
-    double angle = 0;    // rotation part
+    double angle = 0; // rotation part
     bool mirrored = false;
 };
 
@@ -21,7 +21,9 @@ Decomposed decompose(const Affine& xf) {
     return d;
 }
 
-double mapAngle(const Decomposed& d, double a) { return d.mirrored ? d.angle - a : d.angle + a; }
+double mapAngle(const Decomposed& d, double a) {
+    return d.mirrored ? d.angle - a : d.angle + a;
+}
 
 void mapText(TextGeom& t, const Affine& xf, const Decomposed& d) {
     t.position = xf.apply(t.position);
@@ -38,7 +40,7 @@ void mapVertices(std::vector<Vertex>& vs, const Affine& xf, const Decomposed& d)
     }
 }
 
-}  // namespace
+} // namespace
 
 Affine mirrorAcross(Point a, Point b) {
     const double phi = angleOf(a, b);
@@ -129,4 +131,4 @@ void transformEntity(Entity& e, const Affine& xf) {
         e.geom);
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -11,4 +11,4 @@ void transformEntity(Entity& e, const Affine& xf);
 
 Affine mirrorAcross(Point a, Point b);
 
-}  // namespace dvp
+} // namespace dvp

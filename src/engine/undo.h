@@ -24,12 +24,12 @@ struct DrawingSettings {
 
 struct UndoChange {
     enum class Kind : uint8_t { Entity, Layer, Style, Block, Linetype, Settings };
-    using State = std::variant<std::monostate, Entity, Layer, TextStyle, Block, Linetype,
-                               DrawingSettings>;
+    using State =
+        std::variant<std::monostate, Entity, Layer, TextStyle, Block, Linetype, DrawingSettings>;
     Kind kind = Kind::Entity;
-    uint32_t key = 0;       // the object's handle
-    size_t position = 0;    // table position, so a deleted table row comes back in place
-    State before;           // monostate: did not exist
+    uint32_t key = 0;    // the object's handle
+    size_t position = 0; // table position, so a deleted table row comes back in place
+    State before;        // monostate: did not exist
     State after;
 };
 
@@ -85,9 +85,10 @@ public:
     Transaction(Drawing& d, std::string name);
     ~Transaction();
     void cancel() { m_cancel = true; }
+
 private:
     Drawing& m_d;
     bool m_cancel = false;
 };
 
-}  // namespace dvp
+} // namespace dvp

@@ -56,4 +56,4 @@ void ViewTransform::panPixels(double dx, double dy) {
     m_centre = {m_centre.x - dx / m_scale, m_centre.y + dy / m_scale};
 }
 
-}  // namespace dvp
+} // namespace dvp

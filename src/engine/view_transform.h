@@ -33,4 +33,4 @@ private:
     double m_scale = 1;
 };
 
-}  // namespace dvp
+} // namespace dvp

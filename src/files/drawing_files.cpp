@@ -8,9 +8,9 @@
 #include "engine/shape.h"
 #include "engine/text_case.h"
 #include "files/dxf_reader.h"
+#include "files/dxf_tokenizer.h"
 #include "files/dxf_writer.h"
 #include "files/mapped_file.h"
-#include "files/dxf_tokenizer.h"
 #include "files/program_file.h"
 #include "model/cp1254.h"
 
@@ -28,7 +28,8 @@ namespace {
 void noteOversizedBlocks(const Drawing& d, LoadReport& report) {
     size_t n = 0;
     d.forEachEntity([&](const Entity& e) {
-        if (const auto* ins = e.tryAs<InsertGeom>(); ins && d.blockSize(ins->block) > kBlockPrimitiveBudget)
+        if (const auto* ins = e.tryAs<InsertGeom>();
+            ins && d.blockSize(ins->block) > kBlockPrimitiveBudget)
             ++n;
     });
     if (n)
@@ -63,7 +64,7 @@ std::optional<std::string> utf16AsUtf8(std::string_view data) {
             }
         }
         if (cp >= 0xD800 && cp <= 0xDFFF)
-            cp = 0xFFFD;  // a lone half of a pair
+            cp = 0xFFFD; // a lone half of a pair
         appendUtf8(out, cp);
     }
     return out;
@@ -77,7 +78,7 @@ void carriageReturnsAsLineEnds(char* data, size_t size) {
     std::replace(data, data + size, '\r', '\n');
 }
 
-}  // namespace
+} // namespace
 
 bool DrawingFiles::load(Drawing& d, const std::string& path, std::string& error) {
     if (!loadContent(d, path, error))
@@ -164,4 +165,4 @@ bool DrawingFiles::save(const Drawing& d, const std::string& path, std::string& 
     return writeFileSafely(path, writeDxf(d), error, m_fault);
 }
 
-}  // namespace dvp
+} // namespace dvp

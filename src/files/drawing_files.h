@@ -37,4 +37,4 @@ private:
 // The file name part of a path ("/a/b/plan.dxf" → "plan.dxf").
 std::string fileNameOf(const std::string& path);
 
-}  // namespace dvp
+} // namespace dvp

@@ -81,7 +81,7 @@ std::string firstLine(const std::string& text) {
     return {};
 }
 
-}  // namespace
+} // namespace
 
 bool looksLikeDwg(std::string_view data) {
     if (data.size() < 6 || data.substr(0, 2) != "AC")
@@ -211,7 +211,7 @@ bool convertDwgToDxf(const DwgConverterSettings& settings, const std::string& dw
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            break;  // the converter closed its output: it has ended
+            break; // the converter closed its output: it has ended
         if (errText.size() < 65536)
             errText.append(buf, static_cast<size_t>(n));
     }
@@ -238,8 +238,8 @@ bool convertDwgToDxf(const DwgConverterSettings& settings, const std::string& dw
         ::usleep(10000);
     }
     if (timedOut) {
-        error = fileName(dwgPath) + " dönüştürülemedi: " +
-                std::to_string(settings.timeLimitSeconds) +
+        error = fileName(dwgPath) +
+                " dönüştürülemedi: " + std::to_string(settings.timeLimitSeconds) +
                 " saniyede bitmedi (dosya bozuk olabilir).";
         return false;
     }
@@ -253,8 +253,10 @@ bool convertDwgToDxf(const DwgConverterSettings& settings, const std::string& dw
                              errText.find("out of memory") != std::string::npos ||
                              errText.find("error 8192") != std::string::npos;
     if (outOfMemory)
-        error = fileName(dwgPath) + " dönüştürülemedi: DWG dönüştürücüsüne bellek yetmedi (en çok " +
-                std::to_string(memoryMb) + " MB); dosya bozuk ya da bilgisayarın belleği kısıtlı olabilir.";
+        error = fileName(dwgPath) +
+                " dönüştürülemedi: DWG dönüştürücüsüne bellek yetmedi (en çok " +
+                std::to_string(memoryMb) +
+                " MB); dosya bozuk ya da bilgisayarın belleği kısıtlı olabilir.";
     else if (code == 2)
         error = fileName(dwgPath) + " okunamadı: DWG dosyası çözülemedi" +
                 (why.empty() ? "" : " (" + why + ")") + ".";
@@ -266,4 +268,4 @@ bool convertDwgToDxf(const DwgConverterSettings& settings, const std::string& dw
     return false;
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -37,4 +37,4 @@ bool convertDwgToDxf(const DwgConverterSettings& settings, const std::string& dw
 // Whether the data starts like a DWG file ("AC10xx" / "AC1.xx" version magic).
 bool looksLikeDwg(std::string_view data);
 
-}  // namespace dvp
+} // namespace dvp

@@ -16,11 +16,11 @@
 
 #include <string_view>
 
-#include "engine/cad.h"  // kAppId
+#include "engine/cad.h" // kAppId
 
 namespace dvp {
 
 inline constexpr std::string_view kRectangleMarker = "DIKDORTGEN";
 inline constexpr std::string_view kScaleKey = "CIZIM_OLCEGI";
 
-}  // namespace dvp
+} // namespace dvp

@@ -14,7 +14,7 @@ namespace {
 // Deeper nesting of block definitions than this is not drawn by CAD programs either.
 constexpr int kMaxBlockNesting = 32;
 
-}  // namespace
+} // namespace
 
 bool DxfReader::readBlocks() {
     DxfGroup g;
@@ -93,7 +93,7 @@ bool DxfReader::readBlocks() {
         }
         entity(m_rec);
     }
-    return !m_tok.failed();  // the end of the data inside the section: reported by read()
+    return !m_tok.failed(); // the end of the data inside the section: reported by read()
 }
 
 uint32_t DxfReader::refIndex(std::string_view decodedName) {
@@ -196,7 +196,7 @@ void DxfReader::commitBlocks() {
                 continue;
             }
             if (t == SIZE_MAX || !added[t] || depth[t] >= kMaxBlockNesting) {
-                drop[entityIndex] = true;  // self reference, cycle, or too deep
+                drop[entityIndex] = true; // self reference, cycle, or too deep
                 continue;
             }
             pb.entities[entityIndex].as<InsertGeom>().block = ids[t];
@@ -275,4 +275,4 @@ BlockId DxfReader::blockForModel(std::string_view rawName) {
     return id;
 }
 
-}  // namespace dvp
+} // namespace dvp

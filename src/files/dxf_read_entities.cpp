@@ -13,9 +13,13 @@ namespace dvp {
 
 namespace {
 
-int entityColour(int64_t c) { return c >= 0 && c <= 256 ? static_cast<int>(c) : kColourByLayer; }
+int entityColour(int64_t c) {
+    return c >= 0 && c <= 256 ? static_cast<int>(c) : kColourByLayer;
+}
 
-int entityWeight(int64_t w) { return w >= -3 && w <= 211 ? static_cast<int>(w) : kWeightByLayer; }
+int entityWeight(int64_t w) {
+    return w >= -3 && w <= 211 ? static_cast<int>(w) : kWeightByLayer;
+}
 
 std::string hexToBytes(std::string_view hex) {
     std::string out;
@@ -38,7 +42,7 @@ std::string hexToBytes(std::string_view hex) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
 // ---- Dispatch ---------------------------------------------------------------------------------
 
@@ -76,7 +80,7 @@ void DxfReader::entity(DxfRecord& rec) {
     DxfCommon c;
     if (!common(rec, c, e)) {
         if (type == "INSERT" || type == "POLYLINE")
-            m_polylineSkip = true;  // its ATTRIBs or VERTEXes go with it
+            m_polylineSkip = true; // its ATTRIBs or VERTEXes go with it
         return;
     }
     bool ok = false;
@@ -258,8 +262,8 @@ bool DxfReader::common(DxfRecord& rec, DxfCommon& c, Entity& e) {
     e.lineWeight = c.lineWeight;
     e.linetypeScale = c.linetypeScale;
     if (!c.linetype.empty() && !equalsIgnoreCase(c.linetype, "ByLayer"))
-        e.linetype = equalsIgnoreCase(c.linetype, "ByBlock") ? std::string("ByBlock")
-                                                              : text(c.linetype);
+        e.linetype =
+            equalsIgnoreCase(c.linetype, "ByBlock") ? std::string("ByBlock") : text(c.linetype);
     return true;
 }
 
@@ -297,7 +301,7 @@ void DxfReader::readXData(const DxfRecord& rec, Entity& e) {
         } else if (g.code == 1070 || g.code == 1071) {
             it.integer = g.integer();
         } else {
-            continue;  // stray coordinate groups and unknown codes
+            continue; // stray coordinate groups and unknown codes
         }
         cur->items.push_back(std::move(it));
     }
@@ -327,8 +331,7 @@ void DxfReader::programData(Entity& e) {
                                                 r.width, r.height});
             bool same = pl->closed;
             for (size_t k = 0; k < 4 && same; ++k)
-                same = pl->vertices[k].bulge == 0 &&
-                       distance(pl->vertices[k].p, corners[k]) <= tol;
+                same = pl->vertices[k].bulge == 0 && distance(pl->vertices[k].p, corners[k]) <= tol;
             if (same)
                 e.geom = r;
         }
@@ -337,4 +340,4 @@ void DxfReader::programData(Entity& e) {
         e.xdata.erase(xd);
 }
 
-}  // namespace dvp
+} // namespace dvp

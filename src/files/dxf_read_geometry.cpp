@@ -315,7 +315,7 @@ bool DxfReader::buildMText(const DxfRecord& r, const DxfCommon& c, Entity& e) {
             last = g.value;
             break;
         case 3:
-            raw.append(g.value);  // continuation chunks come before the last part (1)
+            raw.append(g.value); // continuation chunks come before the last part (1)
             break;
         case 7:
             style = g.value;
@@ -638,4 +638,4 @@ bool DxfReader::buildSolid(const DxfRecord& r, const DxfCommon& c, Entity& e) {
     return true;
 }
 
-}  // namespace dvp
+} // namespace dvp

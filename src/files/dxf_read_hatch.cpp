@@ -45,7 +45,7 @@ public:
         if (vs.empty())
             return;
         if (m_has && distance(m_end, vs.front().p) > tolerance(m_end))
-            m_loop.vertices.push_back({m_end, 0});  // a gap closes with a straight segment
+            m_loop.vertices.push_back({m_end, 0}); // a gap closes with a straight segment
         m_loop.vertices.insert(m_loop.vertices.end(), vs.begin(), vs.end());
         m_end = end;
         m_has = true;
@@ -111,7 +111,7 @@ void ellipsePiece(LoopBuilder& lb, Point c, Vec major, double ratio, double t0, 
     lb.piece(vs, at(t0 + sign * sweep));
 }
 
-}  // namespace
+} // namespace
 
 bool DxfReader::buildHatch(const DxfRecord& r, const DxfCommon& c, Entity& e) {
     HatchGeom h;
@@ -288,7 +288,7 @@ bool DxfReader::buildHatch(const DxfRecord& r, const DxfCommon& c, Entity& e) {
             const double s = g.real(&ok);
             h.patternScale = s > 0 ? s : 1;
         } else if (g.code == 78) {
-            break;  // the pattern's definition lines: not kept, the name identifies it
+            break; // the pattern's definition lines: not kept, the name identifies it
         }
     }
     if (!ok || h.loops.empty())
@@ -309,4 +309,4 @@ bool DxfReader::buildHatch(const DxfRecord& r, const DxfCommon& c, Entity& e) {
     return true;
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -15,7 +15,7 @@ int layerColour(int64_t c) {
     return a >= 1 && a <= 255 ? static_cast<int>(a) : 7;
 }
 
-}  // namespace
+} // namespace
 
 bool DxfReader::readTables() {
     DxfGroup g;
@@ -190,7 +190,7 @@ void DxfReader::readStyle(const DxfRecord& rec) {
     if (st.font.empty())
         st.font = family;
     if (st.name.empty() || (flags & 1))
-        return;  // shape files and unnamed entries are not text styles
+        return; // shape files and unnamed entries are not text styles
     if (const StyleId existing = m_d.textStyleByName(st.name)) {
         if (equalsIgnoreCase(st.name, "Standard"))
             m_d.modifyTextStyle(existing, [&](TextStyle& x) {
@@ -237,4 +237,4 @@ void DxfReader::readBlockRecord(const DxfRecord& rec) {
         m_blockRecordHandles[foldName(name)] = handle;
 }
 
-}  // namespace dvp
+} // namespace dvp

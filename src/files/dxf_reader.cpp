@@ -92,17 +92,17 @@ bool DxfReader::read(std::string& error) {
     bool ok = true;
     while (ok && m_tok.next(g)) {
         if (g.code == 999)
-            continue;  // comment
+            continue; // comment
         if (g.code != 0) {
             if (!any) {
                 error = name + " geçerli bir DXF dosyası değil.";
                 return false;
             }
-            continue;  // stray group between sections: tolerated
+            continue; // stray group between sections: tolerated
         }
         if (g.is("EOF")) {
             m_sawEof = true;
-            break;  // anything after EOF is ignored
+            break; // anything after EOF is ignored
         }
         if (!g.is("SECTION")) {
             if (!any) {
@@ -236,7 +236,7 @@ bool DxfReader::readHeader() {
 // ---- ENTITIES and OBJECTS ---------------------------------------------------------------------
 
 bool DxfReader::readEntities() {
-    commitBlocks();  // a file without a BLOCKS section
+    commitBlocks(); // a file without a BLOCKS section
     DxfGroup g;
     while (m_tok.next(g)) {
         if (g.code != 0)
@@ -384,4 +384,4 @@ StyleId DxfReader::styleFor(std::string_view raw) {
     return id;
 }
 
-}  // namespace dvp
+} // namespace dvp

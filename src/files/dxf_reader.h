@@ -33,4 +33,4 @@ bool readDxf(std::string_view data, Drawing& d, LoadReport& report, std::string&
 // Whether the data starts like a DXF file (ASCII or binary).
 bool looksLikeDxf(std::string_view data);
 
-}  // namespace dvp
+} // namespace dvp

@@ -27,15 +27,14 @@ struct StringHash {
         return std::hash<std::string_view>{}(s);
     }
 };
-template <class V>
-using NameMap = std::unordered_map<std::string, V, StringHash, std::equal_to<>>;
+template <class V> using NameMap = std::unordered_map<std::string, V, StringHash, std::equal_to<>>;
 
 // The object coordinate system of a 2D entity, given by its extrusion direction, projected
 // onto the drawing plane (the arbitrary axis algorithm of the DXF format).
 struct Ocs {
     Vec ax{1, 0}, ay{0, 1};
     bool identity = true;
-    bool mirrored = false;  // the projection reverses the turning sense (extrusion −Z)
+    bool mirrored = false; // the projection reverses the turning sense (extrusion −Z)
     static Ocs from(double nx, double ny, double nz);
     Point toWorld(double x, double y) const {
         return identity ? Point{x, y} : Point{ax.x * x + ay.x * y, ax.y * x + ay.y * y};
@@ -48,7 +47,7 @@ struct Ocs {
 struct DxfRecord {
     std::string_view type;
     std::vector<DxfGroup> groups;
-    size_t dataEnd = 0;   // index of the first extended-data group (or embedded object)
+    size_t dataEnd = 0; // index of the first extended-data group (or embedded object)
     size_t xdataBegin = 0;
 };
 
@@ -74,8 +73,8 @@ struct PendingBlock {
     int flags = 0;
     std::string description;
     std::vector<Entity> entities;
-    std::vector<std::pair<size_t, uint32_t>> refs;  // (entity index, referenced name index)
-    bool generated = false;  // made for a reference without a definition
+    std::vector<std::pair<size_t, uint32_t>> refs; // (entity index, referenced name index)
+    bool generated = false;                        // made for a reference without a definition
 };
 
 class DxfReader {
@@ -99,7 +98,7 @@ private:
     bool readEntities();
     bool readObjects();
     bool skipSection();
-    bool collect(DxfRecord& rec);  // groups up to the next 0 group
+    bool collect(DxfRecord& rec); // groups up to the next 0 group
     void finish();
     void resolveImagePaths();
 
@@ -134,7 +133,7 @@ private:
     bool buildSpline(const DxfRecord& r, const DxfCommon& c, Entity& e);
     bool buildImage(const DxfRecord& r, const DxfCommon& c, Entity& e, uint32_t& imageDef);
     bool buildSolid(const DxfRecord& r, const DxfCommon& c, Entity& e);
-    bool buildHatch(const DxfRecord& r, const DxfCommon& c, Entity& e);  // dxf_read_hatch.cpp
+    bool buildHatch(const DxfRecord& r, const DxfCommon& c, Entity& e); // dxf_read_hatch.cpp
     void startPolyline(const DxfRecord& r, const DxfCommon& c, Entity&& e);
     void addVertex(const DxfRecord& r);
     void programData(Entity& e);
@@ -160,26 +159,26 @@ private:
     uint32_t m_nextFree = 0;
     uint32_t freshHandle();
 
-    NameMap<LayerId> m_layerCache;  // raw name → layer
+    NameMap<LayerId> m_layerCache; // raw name → layer
     NameMap<StyleId> m_styleCache;
-    NameMap<uint32_t> m_blockRecordHandles;  // folded name → block record handle
+    NameMap<uint32_t> m_blockRecordHandles; // folded name → block record handle
     std::unordered_set<uint32_t> m_paperSpaceOwners;
 
     // Blocks: pending definitions while the BLOCKS section is read, then ids by folded name.
     std::vector<PendingBlock> m_pending;
-    PendingBlock* m_currentBlock = nullptr;  // while inside BLOCK ... ENDBLK
-    std::vector<std::string> m_refNames;     // decoded names referenced from blocks
-    std::unordered_map<std::string, uint32_t> m_refIndex;  // folded name → index
+    PendingBlock* m_currentBlock = nullptr;               // while inside BLOCK ... ENDBLK
+    std::vector<std::string> m_refNames;                  // decoded names referenced from blocks
+    std::unordered_map<std::string, uint32_t> m_refIndex; // folded name → index
     // Folded name → block and its nesting depth.
     std::unordered_map<std::string, std::pair<BlockId, int>> m_blockIds;
-    NameMap<BlockId> m_blockCache;  // raw name → block (model space)
+    NameMap<BlockId> m_blockCache; // raw name → block (model space)
 
     // Entities that continue over several records.
-    std::optional<Entity> m_insert;  // INSERT waiting for its ATTRIBs
-    std::string m_insertBlock;       // its raw block name
-    std::optional<Entity> m_polyline;  // POLYLINE waiting for its VERTEXes
+    std::optional<Entity> m_insert;   // INSERT waiting for its ATTRIBs
+    std::string m_insertBlock;        // its raw block name
+    std::optional<Entity> m_polyline; // POLYLINE waiting for its VERTEXes
     Ocs m_polylineOcs;
-    bool m_polylineSkip = false;  // a 3D polyline or mesh: its vertices are dropped
+    bool m_polylineSkip = false; // a 3D polyline or mesh: its vertices are dropped
 
     // Images wait for their definitions in the OBJECTS section: until then their path is
     // "\x01" + the definition's handle.
@@ -188,7 +187,9 @@ private:
 };
 
 // Angles: DXF writes degrees, the engine keeps radians.
-inline double degToRad(double deg) { return deg * kPi / 180.0; }
+inline double degToRad(double deg) {
+    return deg * kPi / 180.0;
+}
 
 // Angles far outside one turn are brought back, so that loops that add turns end quickly;
 // angles within two turns are kept as written (exact round trips). Radians and degrees.
@@ -215,4 +216,4 @@ inline bool isModelSpaceName(std::string_view name) {
     return equalsIgnoreCase(name, "*Model_Space") || equalsIgnoreCase(name, "$MODEL_SPACE");
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -46,4 +46,4 @@ std::string dxfEncodeText(std::string_view utf8);
 // Whether `text` is written unchanged (plain ASCII without control characters).
 bool dxfTextIsPlain(std::string_view text);
 
-}  // namespace dvp
+} // namespace dvp

@@ -9,7 +9,9 @@ namespace dvp {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0';
+}
 
 std::string_view trim(std::string_view s) {
     size_t b = 0, e = s.size();
@@ -166,14 +168,13 @@ BinType binaryType(int code) {
     return BinType::Unknown;
 }
 
-template <class T>
-T readLittleEndian(const char* p) {
+template <class T> T readLittleEndian(const char* p) {
     T v;
-    std::memcpy(&v, p, sizeof v);  // x86/ARM Linux are little-endian, as the format is
+    std::memcpy(&v, p, sizeof v); // x86/ARM Linux are little-endian, as the format is
     return v;
 }
 
-}  // namespace
+} // namespace
 
 // ---- DxfGroup ------------------------------------------------------------------------------
 
@@ -204,7 +205,9 @@ int64_t DxfGroup::integer(bool* ok) const {
     return good ? i : 0;
 }
 
-std::string_view DxfGroup::trimmed() const { return trim(value); }
+std::string_view DxfGroup::trimmed() const {
+    return trim(value);
+}
 
 uint32_t DxfGroup::handle() const {
     const std::string_view s = trimmed();
@@ -230,12 +233,9 @@ DxfTokenizer::DxfTokenizer(std::string_view data) : m_data(data) {
     } else if (data.size() >= 3 && static_cast<unsigned char>(data[0]) == 0xEF &&
                static_cast<unsigned char>(data[1]) == 0xBB &&
                static_cast<unsigned char>(data[2]) == 0xBF) {
-        m_pos = 3;  // UTF-8 byte order mark
+        m_pos = 3; // UTF-8 byte order mark
     }
 }
-
-
-
 
 void DxfTokenizer::fail(const char* why) {
     m_error = why;
@@ -250,7 +250,7 @@ bool DxfTokenizer::nextBinary(DxfGroup& g) {
     int code = 0;
     if (m_shortCodes) {
         code = static_cast<unsigned char>(m_data[m_pos++]);
-        if (code == 255) {  // extended code: two more bytes follow
+        if (code == 255) { // extended code: two more bytes follow
             if (m_pos + 2 > n) {
                 fail("dosya bir grubun ortasında bitiyor");
                 return false;
@@ -338,4 +338,4 @@ bool DxfTokenizer::nextBinary(DxfGroup& g) {
     return true;
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -76,7 +76,7 @@ private:
     size_t m_line = 0;
     size_t m_groupStart = 0;
     bool m_binary = false;
-    bool m_shortCodes = false;  // R12 binary: one-byte group codes
+    bool m_shortCodes = false; // R12 binary: one-byte group codes
     bool m_pushedBack = false;
     DxfGroup m_last;
     bool m_failed = false;
@@ -120,7 +120,7 @@ inline bool DxfTokenizer::nextAscii(DxfGroup& g) {
         while (i < n && (codeLine[i] == ' ' || codeLine[i] == '\t' || codeLine[i] == '\r'))
             ++i;
         if (end == digits && i == n)
-            continue;  // a blank line between groups or at the end of the file
+            continue; // a blank line between groups or at the end of the file
         if (end == digits || i != n || code > 1071) {
             fail("geçersiz grup kodu");
             return false;
@@ -140,4 +140,4 @@ inline bool DxfTokenizer::nextAscii(DxfGroup& g) {
     return true;
 }
 
-}  // namespace dvp
+} // namespace dvp

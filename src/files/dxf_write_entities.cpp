@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/cad.h"  // kAppId
+#include "engine/cad.h" // kAppId
 #include "engine/shape.h"
 #include "engine/text_case.h"
 #include "files/dxf_program_data.h"
@@ -14,7 +14,9 @@ namespace dvp {
 
 namespace {
 
-double deg(double rad) { return rad * 180 / kPi; }
+double deg(double rad) {
+    return rad * 180 / kPi;
+}
 
 // Splits escaped MTEXT content into chunks of at most 250 characters without cutting a
 // \U+XXXX escape in two.
@@ -34,7 +36,7 @@ std::vector<std::string_view> mtextChunks(std::string_view s) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
 uint32_t DxfWriter::imageDef(const std::string& path) const {
     for (const auto& [p, h] : m_imageDefs)
@@ -182,7 +184,7 @@ void DxfWriter::entity(const Entity& e, uint32_t owner) {
             } else if constexpr (std::is_same_v<G, InsertGeom>) {
                 const Block* b = m_d.block(g.block);
                 if (!b)
-                    return;  // a reference to nothing cannot be written
+                    return; // a reference to nothing cannot be written
                 const uint32_t self = common("INSERT", e, owner);
                 m_o.str(100, "AcDbBlockReference");
                 if (!g.attributes.empty())
@@ -207,7 +209,7 @@ void DxfWriter::entity(const Entity& e, uint32_t owner) {
                     m_o.str(100, "AcDbEntity");
                     m_o.utf8(8, layerName(e.layer));
                 }
-                return;  // extended data already written, before the attributes
+                return; // extended data already written, before the attributes
             } else if constexpr (std::is_same_v<G, AttDefGeom>) {
                 common("ATTDEF", e, owner);
                 m_o.str(100, "AcDbText");
@@ -300,8 +302,8 @@ void DxfWriter::entity(const Entity& e, uint32_t owner) {
                     break;
                 }
             } else if constexpr (std::is_same_v<G, SplineGeom>) {
-                const bool rational = g.weights.size() == g.controlPoints.size() &&
-                                      !g.weights.empty();
+                const bool rational =
+                    g.weights.size() == g.controlPoints.size() && !g.weights.empty();
                 // Control points are never written without knots that fit them (a reader
                 // would drop the curve): a spline whose knots do not fit gets the clamped
                 // uniform ones, with the degree its points allow.
@@ -309,7 +311,8 @@ void DxfWriter::entity(const Entity& e, uint32_t owner) {
                 int degree = g.degree;
                 std::vector<double> fixedKnots;
                 const std::vector<double>* knotVector = &g.knots;
-                if (n >= 2 && (degree < 1 || g.knots.size() != n + static_cast<size_t>(degree) + 1)) {
+                if (n >= 2 &&
+                    (degree < 1 || g.knots.size() != n + static_cast<size_t>(degree) + 1)) {
                     degree = std::clamp(degree, 1, static_cast<int>(n - 1));
                     fixedKnots = clampedUniformKnots(n, degree);
                     knotVector = &fixedKnots;
@@ -447,4 +450,4 @@ void DxfWriter::xdata(const Entity& e) {
         writeOwn();
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <set>
 
-#include "engine/cad.h"  // kAppId
+#include "engine/cad.h" // kAppId
 #include "engine/text_case.h"
 #include "files/dxf_program_data.h"
 #include "files/dxf_text.h"
@@ -46,9 +46,9 @@ void DxfOut::utf8(int c, std::string_view value) {
 void DxfOut::real(int c, double v) {
     code(c);
     if (!std::isfinite(v) || v == 0)
-        v = 0;  // also turns -0 into 0
+        v = 0; // also turns -0 into 0
     char buf[32];
-    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);  // shortest exact form
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v); // shortest exact form
     std::string_view s(buf, static_cast<size_t>(p - buf));
     text.append(s);
     if (s.find_first_of(".e") == std::string_view::npos)
@@ -457,8 +457,8 @@ void DxfWriter::tables() {
 void DxfWriter::blocks() {
     m_o.str(0, "SECTION");
     m_o.str(2, "BLOCKS");
-    auto begin = [&](uint32_t owner, const std::string& name, int flags, Point base,
-                     bool paper, const std::string& description) {
+    auto begin = [&](uint32_t owner, const std::string& name, int flags, Point base, bool paper,
+                     const std::string& description) {
         m_o.str(0, "BLOCK");
         m_o.handle(5, alloc());
         m_o.handle(330, owner);
@@ -565,4 +565,4 @@ void DxfWriter::objects() {
     m_o.str(0, "ENDSEC");
 }
 
-}  // namespace dvp
+} // namespace dvp

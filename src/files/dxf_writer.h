@@ -22,4 +22,4 @@ inline constexpr std::string_view kNativePreamble =
 // The whole file as text.
 std::string writeDxf(const Drawing& d);
 
-}  // namespace dvp
+} // namespace dvp

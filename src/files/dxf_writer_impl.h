@@ -18,14 +18,14 @@ public:
     std::string text;
 
     void code(int c);
-    void str(int c, std::string_view value);      // written as given (ASCII)
-    void utf8(int c, std::string_view value);     // escaped (\U+XXXX)
+    void str(int c, std::string_view value);  // written as given (ASCII)
+    void utf8(int c, std::string_view value); // escaped (\U+XXXX)
     void real(int c, double v);
     void integer(int c, int64_t v);
-    void handle(int c, uint32_t h);               // hexadecimal
-    void point(int c, Point p, double z = 0);     // c, c+10, c+20
-    void xy(int c, Point p);                      // c, c+10 (elevation 0 left out)
-    void hex(int c, std::string_view bytes);      // binary chunk as hexadecimal digits
+    void handle(int c, uint32_t h);           // hexadecimal
+    void point(int c, Point p, double z = 0); // c, c+10, c+20
+    void xy(int c, Point p);                  // c, c+10 (elevation 0 left out)
+    void hex(int c, std::string_view bytes);  // binary chunk as hexadecimal digits
 };
 
 class DxfWriter {
@@ -47,7 +47,7 @@ private:
 
     // dxf_write_entities.cpp
     void entity(const Entity& e, uint32_t owner);
-    uint32_t common(const char* type, const Entity& e, uint32_t owner);  // the handle written
+    uint32_t common(const char* type, const Entity& e, uint32_t owner); // the handle written
     void xdata(const Entity& e);
     void textBody(const TextGeom& t);
     uint32_t imageDef(const std::string& path) const;
@@ -63,11 +63,11 @@ private:
     uint32_t m_rootDict = 0, m_groupDict = 0, m_plotStyleDict = 0, m_placeholder = 0;
     uint32_t m_imageDict = 0;
     size_t m_handSeedPos = 0;
-    std::vector<std::pair<std::string, uint32_t>> m_imageDefs;  // path → IMAGEDEF handle
+    std::vector<std::pair<std::string, uint32_t>> m_imageDefs; // path → IMAGEDEF handle
     std::vector<std::string> m_missingLinetypes;
     std::vector<std::string> m_dimStyles;
     std::vector<std::string> m_apps;
     std::unordered_set<uint32_t> m_written;
 };
 
-}  // namespace dvp
+} // namespace dvp

@@ -43,12 +43,12 @@ struct FileCommandHooks {
 FileCommandHooks standardFileCommandHooks(const DataPaths& paths);
 
 struct FileCommandContext {
-    Cad& view;     // cadView: the drawing being edited
-    Cad& scratch;  // cadScratch: the hidden scratch drawing
+    Cad& view;    // cadView: the drawing being edited
+    Cad& scratch; // cadScratch: the hidden scratch drawing
     ProgramState& state;
     Interaction& ui;
     FileCommandHooks hooks;
-    Clipboard* clipboard = nullptr;  // the engine's clipboard (a private one when null)
+    Clipboard* clipboard = nullptr; // the engine's clipboard (a private one when null)
 };
 
 enum class CommandResult { Done, Cancelled, Failed };
@@ -63,9 +63,9 @@ enum class SaveAnswer { Proceed, Cancel };
 SaveAnswer askSaveChanges(FileCommandContext& ctx, const std::string& title,
                           bool exportByExtension = false);
 
-CommandResult saveDrawing(FileCommandContext& ctx);    // "Kaydet"
-CommandResult saveDrawingAs(FileCommandContext& ctx);  // "Yeni Adla Kaydet"
-CommandResult openDrawing(FileCommandContext& ctx);    // "Aç"
+CommandResult saveDrawing(FileCommandContext& ctx);   // "Kaydet"
+CommandResult saveDrawingAs(FileCommandContext& ctx); // "Yeni Adla Kaydet"
+CommandResult openDrawing(FileCommandContext& ctx);   // "Aç"
 // Opening a drawing named on the command line.
 CommandResult dsacdvp(FileCommandContext& ctx, const std::string& path);
 // The save core: the engine writes `view`'s drawing to a working file with a unique name
@@ -78,12 +78,12 @@ bool writeProgramFile(Cad& view, const std::string& target, Interaction& ui);
 
 // ---- New drawings, import and export ----
 
-CommandResult newDrawing(FileCommandContext& ctx);   // "Yeni"
-CommandResult importPlan(FileCommandContext& ctx);   // "Mimari Çağır"
+CommandResult newDrawing(FileCommandContext& ctx); // "Yeni"
+CommandResult importPlan(FileCommandContext& ctx); // "Mimari Çağır"
 CommandResult dsacdwg(FileCommandContext& ctx, const std::string& path);
-CommandResult exportDwgDxf(FileCommandContext& ctx); // "dwg  veya dxf ye  Çevir"
-CommandResult pasteFromFile(FileCommandContext& ctx);        // "Dosyadan Yapıştır"
-CommandResult saveSelectionToFile(FileCommandContext& ctx);  // "Dosyaya Kaydet"
+CommandResult exportDwgDxf(FileCommandContext& ctx);        // "dwg  veya dxf ye  Çevir"
+CommandResult pasteFromFile(FileCommandContext& ctx);       // "Dosyadan Yapıştır"
+CommandResult saveSelectionToFile(FileCommandContext& ctx); // "Dosyaya Kaydet"
 // "Mimari Temizleme" by mouse button (button::Left, button::Right, button::Middle).
 CommandResult cleanPlan(FileCommandContext& ctx, int mouseButton);
 // "İzole Et": left hides the layers of everything not selected, right shows every layer.
@@ -114,6 +114,6 @@ inline constexpr const char* kDeleteHiddenQuestion =
 inline constexpr const char* kDeleteHiddenTitle = "Silme İşlemine Onay";
 inline constexpr const char* kIsolateNothingSelected =
     "Seçili eleman yok. Bir eleman seçip öyle denyiniz.";
-}  // namespace filemsg
+} // namespace filemsg
 
-}  // namespace dvp
+} // namespace dvp

@@ -23,4 +23,4 @@ bool loadProgramFile(Cad& cad, const std::string& path, std::string& error);
 // The save with the name to restore when it is cancelled or fails.
 CommandResult saveDrawingRestoring(FileCommandContext& ctx, const std::string& restorePath);
 
-}  // namespace dvp
+} // namespace dvp

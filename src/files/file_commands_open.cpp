@@ -62,15 +62,15 @@ void afterProgramOpen(FileCommandContext& ctx, bool commandLine) {
     refreshCaption(ctx);
 }
 
-}  // namespace
+} // namespace
 
 CommandResult openDrawing(FileCommandContext& ctx) {
     if (askSaveChanges(ctx, "Aç", true) == SaveAnswer::Cancel)
         return CommandResult::Cancelled;
     ProgramState& st = ctx.state;
     st.toolFramesEnabled = false;
-    const auto chosen = ctx.ui.openFile("Aç", filemsg::kProgramFilter,
-                                        withoutLastCharacters(st.drawingPath, 4));
+    const auto chosen =
+        ctx.ui.openFile("Aç", filemsg::kProgramFilter, withoutLastCharacters(st.drawingPath, 4));
     if (!chosen || chosen->empty()) {
         st.toolFramesEnabled = true;
         return CommandResult::Cancelled;
@@ -106,4 +106,4 @@ CommandResult dsacdvp(FileCommandContext& ctx, const std::string& path) {
     return CommandResult::Done;
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -110,4 +110,4 @@ CommandResult saveSelectionToFile(FileCommandContext& ctx) {
     return result;
 }
 
-}  // namespace dvp
+} // namespace dvp

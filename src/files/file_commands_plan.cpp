@@ -43,7 +43,7 @@ CommandResult importPlan(FileCommandContext& ctx) {
         if (v.cadLoadFile(*chosen)) {
             v.cadSetDrawingScale(1);
             st.scaleCaption = "50";
-            st.drawingPath = *chosen;  // the first save asks for a program file name
+            st.drawingPath = *chosen; // the first save asks for a program file name
             st.toolbarWidth = kToolbarCollapsed;
             purgeUnusedBlocks(v.drawing());
             refreshCaption(ctx);
@@ -121,4 +121,4 @@ CommandResult exportDwgDxf(FileCommandContext& ctx) {
     return CommandResult::Done;
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -10,7 +10,9 @@
 
 namespace dvp {
 
-void refreshCaption(FileCommandContext& ctx) { ctx.ui.setCaption(ctx.state.caption()); }
+void refreshCaption(FileCommandContext& ctx) {
+    ctx.ui.setCaption(ctx.state.caption());
+}
 
 void regenerate(FileCommandContext& ctx, Cad& cad) {
     if (ctx.hooks.regenerate)
@@ -53,7 +55,7 @@ SaveAnswer askSaveChanges(FileCommandContext& ctx, const std::string& title,
     if (exportByExtension && (endsWithIgnoreCase(path, "dwg") || endsWithIgnoreCase(path, "dxf")))
         r = exportDwgDxf(ctx);
     else
-        r = saveDrawing(ctx);  // a path of another kind (or none) asks for a program file name
+        r = saveDrawing(ctx); // a path of another kind (or none) asks for a program file name
     // Work that the user wanted saved is not dropped when the save did not happen.
     return r == CommandResult::Done ? SaveAnswer::Proceed : SaveAnswer::Cancel;
 }
@@ -149,4 +151,4 @@ CommandResult saveDrawingAs(FileCommandContext& ctx) {
     return saveDrawingRestoring(ctx, remembered);
 }
 
-}  // namespace dvp
+} // namespace dvp

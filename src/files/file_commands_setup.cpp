@@ -27,4 +27,4 @@ FileCommandHooks standardFileCommandHooks(const DataPaths& paths) {
     return h;
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -20,7 +20,7 @@ std::optional<int> wholeNumber(const Cell& c, int low, int high) {
     return static_cast<int>(*v);
 }
 
-}  // namespace
+} // namespace
 
 bool readLayerDefaults(const Workbook& workbook, LayerDefaults& rows, std::string& error) {
     const Sheet* sheet = workbook.sheet(kLayerDefaultsSheet);
@@ -30,7 +30,7 @@ bool readLayerDefaults(const Workbook& workbook, LayerDefaults& rows, std::strin
     }
     LayerDefaults read;
     for (size_t i = 0; i < kLayerDefaultRowCount; ++i) {
-        const size_t r = i + 1;  // after the header row
+        const size_t r = i + 1; // after the header row
         const std::optional<int> colour = wholeNumber(sheet->at(r, 1), 0, 255);
         const std::optional<int> weight = wholeNumber(sheet->at(r, 2), kWeightDefault, 211);
         // A layer's weight is a width or "default"; "by layer" and "by block" mean nothing here.
@@ -101,4 +101,4 @@ bool saveLayerDefaults(const Cad& cad, const DataPaths& paths, std::string& erro
     return writeWorkbook(path->string(), wb, error);
 }
 
-}  // namespace dvp
+} // namespace dvp

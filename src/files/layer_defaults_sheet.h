@@ -38,4 +38,4 @@ LayerCreation createElectricalLayers(Cad& cad, ProgramState& state, const DataPa
 // Turkish message when the workbook cannot be read or written.
 bool saveLayerDefaults(const Cad& cad, const DataPaths& paths, std::string& error);
 
-}  // namespace dvp
+} // namespace dvp

@@ -53,7 +53,7 @@ std::optional<double> number(std::string_view s) {
     return v;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<Linetype> LinetypeFile::find(std::string_view name) const {
     for (const Linetype& lt : linetypes)
@@ -72,7 +72,7 @@ LinetypeFile parseLinetypes(std::string_view raw) {
         raw.remove_prefix(3);
 
     LinetypeFile file;
-    std::optional<Linetype> current;  // a header waiting for its pattern line
+    std::optional<Linetype> current; // a header waiting for its pattern line
     size_t currentLine = 0;
     auto problem = [&](size_t line, const std::string& what) {
         file.problems.push_back("satır " + std::to_string(line) + ": " + what);
@@ -127,7 +127,7 @@ LinetypeFile parseLinetypes(std::string_view raw) {
             if (f.empty())
                 continue;
             if (f.front() == '[')
-                continue;  // a shape or text element: not part of the dash pattern here
+                continue; // a shape or text element: not part of the dash pattern here
             if (auto v = number(f))
                 pattern.push_back(*v);
             else
@@ -160,4 +160,4 @@ bool readLinetypeFile(const std::string& path, LinetypeFile& out, std::string& e
     return true;
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -12,7 +12,7 @@
 namespace dvp {
 
 struct LinetypeFile {
-    std::vector<Linetype> linetypes;  // in file order; the first of two equal names wins
+    std::vector<Linetype> linetypes; // in file order; the first of two equal names wins
     // Lines that could not be read, as "satır N: ..." texts (the rest of the file is kept).
     std::vector<std::string> problems;
 
@@ -28,4 +28,4 @@ LinetypeFile parseLinetypes(std::string_view text);
 // Reads and parses a .lin file; false with a Turkish message when it cannot be read.
 bool readLinetypeFile(const std::string& path, LinetypeFile& out, std::string& error);
 
-}  // namespace dvp
+} // namespace dvp

@@ -11,11 +11,11 @@
 namespace dvp {
 
 struct LoadReport {
-    std::string format;    // "DXF", "DXF (ikili)", "DWG", "Devreplan çizimi"
-    std::string version;   // $ACADVER as written ("AC1015")
-    std::string codePage;  // $DWGCODEPAGE as written, empty when the file declares none
-    size_t entities = 0;   // model-space entities read
-    size_t blocks = 0;     // block definitions read
+    std::string format;   // "DXF", "DXF (ikili)", "DWG", "Devreplan çizimi"
+    std::string version;  // $ACADVER as written ("AC1015")
+    std::string codePage; // $DWGCODEPAGE as written, empty when the file declares none
+    size_t entities = 0;  // model-space entities read
+    size_t blocks = 0;    // block definitions read
     // Skipped content: entity type or reason (Turkish) → count.
     std::map<std::string, size_t> skipped;
     // Handles used twice in the file; the later owner got a fresh handle.
@@ -32,4 +32,4 @@ struct LoadReport {
     void clear() { *this = LoadReport{}; }
 };
 
-}  // namespace dvp
+} // namespace dvp

@@ -11,9 +11,13 @@
 
 namespace dvp {
 
-MappedFile::~MappedFile() { release(); }
+MappedFile::~MappedFile() {
+    release();
+}
 
-MappedFile::MappedFile(MappedFile&& o) noexcept { *this = std::move(o); }
+MappedFile::MappedFile(MappedFile&& o) noexcept {
+    *this = std::move(o);
+}
 
 MappedFile& MappedFile::operator=(MappedFile&& o) noexcept {
     if (this != &o) {
@@ -108,4 +112,4 @@ bool MappedFile::open(const std::string& path, std::string& error, bool writable
     return true;
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -34,7 +34,7 @@ private:
     size_t m_size = 0;
     bool m_mapped = false;
     bool m_writable = false;
-    std::string m_buffer;  // used when the file could not be mapped
+    std::string m_buffer; // used when the file could not be mapped
 };
 
-}  // namespace dvp
+} // namespace dvp

@@ -26,4 +26,4 @@ std::string backupFileFor(const std::string& path) {
     return withoutLastCharacters(path, 4) + ".dvb";
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -18,4 +18,4 @@ bool hasEmptyBaseName(std::string_view path);
 // "kat1.dvp" → "kat1.dvb": the backup of the previous version.
 std::string backupFileFor(const std::string& path);
 
-}  // namespace dvp
+} // namespace dvp

@@ -60,7 +60,7 @@ bool layerVisible(const Drawing& d, LayerId id) {
     return !l || (!l->hidden && !l->frozen);
 }
 
-}  // namespace
+} // namespace
 
 CommandResult cleanPlan(FileCommandContext& ctx, int mouseButton) {
     Cad& v = ctx.view;
@@ -157,4 +157,4 @@ CommandResult isolateLayers(FileCommandContext& ctx, int mouseButton) {
     return CommandResult::Done;
 }
 
-}  // namespace dvp
+} // namespace dvp

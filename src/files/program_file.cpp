@@ -29,7 +29,7 @@ std::string wrappedHead() {
     return head;
 }
 
-}  // namespace
+} // namespace
 
 bool wrapProgramBytes(std::string& bytes) {
     if (bytes.size() < kLeadingBlockSize + 2 ||
@@ -84,4 +84,4 @@ bool checkProgramFile(const std::string& path, std::string& error) {
     return true;
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -41,4 +41,4 @@ bool wrapProgramFileInPlace(int fd, std::string& error);
 // in place later: the engine's reader restores the leading block in memory.
 bool checkProgramFile(const std::string& path, std::string& error);
 
-}  // namespace dvp
+} // namespace dvp

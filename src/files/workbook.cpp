@@ -74,7 +74,7 @@ std::string_view plainSheetName(std::string_view name) {
     return name;
 }
 
-}  // namespace
+} // namespace
 
 const Sheet* Workbook::sheet(std::string_view name) const {
     for (const Sheet& s : sheets)
@@ -234,7 +234,9 @@ private:
     FormulaImport m_formula;
 };
 
-void FormulaImport::commit() { m_sheet.put(m_row, m_col, m_result); }
+void FormulaImport::commit() {
+    m_sheet.put(m_row, m_col, m_result);
+}
 
 // Cell addresses in the A1 form of the xlsx files ("B3", "$C$10", "Sayfa1!A1:C4").
 class A1Resolver : public ss::iface::import_reference_resolver {
@@ -275,8 +277,8 @@ public:
         const size_t colon = r.find(':');
         ss::src_range_t out;
         out.first = resolve_address(r.substr(0, colon));
-        out.last = colon == std::string_view::npos ? out.first
-                                                   : resolve_address(r.substr(colon + 1));
+        out.last =
+            colon == std::string_view::npos ? out.first : resolve_address(r.substr(colon + 1));
         // Whole rows or columns ("A:C", "2:5").
         if (out.first.row < 0 || out.last.row < 0) {
             out.first.row = 0;
@@ -295,8 +297,8 @@ public:
     explicit Factory(Workbook& wb) : m_wb(wb) {}
 
     ss::iface::import_shared_strings* get_shared_strings() override { return &m_pool; }
-    ss::iface::import_reference_resolver* get_reference_resolver(
-        ss::formula_ref_context_t) override {
+    ss::iface::import_reference_resolver*
+    get_reference_resolver(ss::formula_ref_context_t) override {
         return &m_resolver;
     }
     ss::iface::import_sheet* append_sheet(ss::sheet_t, std::string_view name) override {
@@ -436,7 +438,7 @@ bool readWithFreeXl(const std::string& path, Workbook& wb, std::string& detail) 
     return true;
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -493,7 +495,7 @@ bool zipSizesPlausible(const std::string& path, std::string& detail) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool readWorkbook(const std::string& path, Workbook& out, std::string& error) {
     std::error_code ec;
@@ -508,9 +510,9 @@ bool readWorkbook(const std::string& path, Workbook& out, std::string& error) {
     }
     Workbook wb;
     std::string detail;
-    const bool ok = format == Format::Xls
-                        ? readWithFreeXl(path, wb, detail)
-                        : zipSizesPlausible(path, detail) && readWithOrcus(path, format, wb, detail);
+    const bool ok = format == Format::Xls ? readWithFreeXl(path, wb, detail)
+                                          : zipSizesPlausible(path, detail) &&
+                                                readWithOrcus(path, format, wb, detail);
     if (!ok) {
         error = "Çalışma kitabı okunamadı: " + path + " (" + detail + ")";
         return false;
@@ -523,7 +525,9 @@ bool readWorkbook(const std::string& path, Workbook& out, std::string& error) {
 
 namespace {
 
-const char* lxwText(lxw_error e) { return lxw_strerror(e); }
+const char* lxwText(lxw_error e) {
+    return lxw_strerror(e);
+}
 
 bool flushToDisk(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY);
@@ -534,7 +538,7 @@ bool flushToDisk(const std::string& path) {
     return ok;
 }
 
-}  // namespace
+} // namespace
 
 bool writeWorkbook(const std::string& path, const Workbook& workbook, std::string& error) {
     const fs::path target(path);
@@ -578,8 +582,8 @@ bool writeWorkbook(const std::string& path, const Workbook& workbook, std::strin
                 else if (cell.type != Cell::Type::Empty)
                     e = worksheet_write_string(ws, row, col, cell.asText().c_str(), nullptr);
                 if (e != LXW_NO_ERROR) {
-                    problem = std::string(sheet.name) + " sayfası, satır " +
-                              std::to_string(r + 1) + ": " + lxwText(e);
+                    problem = std::string(sheet.name) + " sayfası, satır " + std::to_string(r + 1) +
+                              ": " + lxwText(e);
                     break;
                 }
             }
@@ -606,4 +610,4 @@ bool writeWorkbook(const std::string& path, const Workbook& workbook, std::strin
     return true;
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -28,7 +28,7 @@ struct Cell {
 
 struct Sheet {
     std::string name;
-    std::vector<std::vector<Cell>> rows;  // rows may be shorter than the widest one
+    std::vector<std::vector<Cell>> rows; // rows may be shorter than the widest one
 
     // The cell at (row, column), numbered from 0; an empty cell outside the data.
     const Cell& at(size_t row, size_t column) const;
@@ -54,4 +54,4 @@ bool readWorkbook(const std::string& path, Workbook& out, std::string& error);
 // and renamed over it only when complete, so a failed write leaves the old file as it was.
 bool writeWorkbook(const std::string& path, const Workbook& workbook, std::string& error);
 
-}  // namespace dvp
+} // namespace dvp

@@ -9,7 +9,6 @@
 
 namespace dvp {
 
-
 double coverNumber(const std::string& text) {
     std::string t = text;
     if (const auto comma = t.find(','); comma != std::string::npos)
@@ -28,7 +27,7 @@ void fillCover(Cad& scratch, const CoverValues& v) {
     // A value longer than its cell is narrowed (width factor below 1) so that it stays in
     // the cell instead of running over the next one; `room` is the cell's width from x.
     auto put = [&](const std::string& s, double x, double y, double room, double angle = 0) {
-        constexpr double kMargin = 6;  // kept free before the cell's right side
+        constexpr double kMargin = 6; // kept free before the cell's right side
         fitTextWidth(scratch, scratch.cadAddText(s, x, y, 15, angle), room - kMargin);
     };
     put(v.municipality, 28, 290, 167);
@@ -50,4 +49,4 @@ void fillCover(Cad& scratch, const CoverValues& v) {
     put(v.units, 230, 38, 100);
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -14,21 +14,21 @@ inline constexpr const char* kCoverTemplateFile = "sembol/kapak.dvp";
 
 // The values the form writes, by their place on the sheet.
 struct CoverValues {
-    std::string municipality;    // BELEDİYE
-    std::string district;        // İLÇE
-    std::string neighbourhood;   // MAHALLE
-    std::string street;          // SOKAK
-    std::string mapSheet;        // PAFTA
-    std::string block;           // ADA
-    std::string owner;           // YAPI SAHİBİNİN ADI SOYADI
-    std::string system;          // YAPININ SİSTEMİ
-    std::string buildingClass;   // YAPININ SINIFI
-    std::string blocks;          // TOPLAM BLOK SAYISI
-    std::string area;            // TOPLAM İNŞAAT ALANI
-    std::string installedPower;  // TOPLAM KURULU GÜÇ (W)
-    std::string demandFactor;    // BİNA TALEP FAKTÖRÜ (%)
-    std::string use;             // KULLANMA AMACI
-    std::string units;           // TOPLAM BAĞIMSIZ BÖLÜM
+    std::string municipality;   // BELEDİYE
+    std::string district;       // İLÇE
+    std::string neighbourhood;  // MAHALLE
+    std::string street;         // SOKAK
+    std::string mapSheet;       // PAFTA
+    std::string block;          // ADA
+    std::string owner;          // YAPI SAHİBİNİN ADI SOYADI
+    std::string system;         // YAPININ SİSTEMİ
+    std::string buildingClass;  // YAPININ SINIFI
+    std::string blocks;         // TOPLAM BLOK SAYISI
+    std::string area;           // TOPLAM İNŞAAT ALANI
+    std::string installedPower; // TOPLAM KURULU GÜÇ (W)
+    std::string demandFactor;   // BİNA TALEP FAKTÖRÜ (%)
+    std::string use;            // KULLANMA AMACI
+    std::string units;          // TOPLAM BAĞIMSIZ BÖLÜM
 };
 
 // A number of a cover box: its leading number, the comma counting as the decimal separator
@@ -42,4 +42,4 @@ int64_t coverDemandPower(const std::string& installedPower, const std::string& d
 // order; empty values write empty texts. A value wider than its cell is narrowed to fit.
 void fillCover(Cad& scratch, const CoverValues& v);
 
-}  // namespace dvp
+} // namespace dvp

@@ -8,8 +8,7 @@ namespace dvp {
 
 namespace {
 
-template <std::size_t N>
-int step(const std::array<int, N>& steps, int amperes) {
+template <std::size_t N> int step(const std::array<int, N>& steps, int amperes) {
     for (int s : steps)
         if (amperes <= s)
             return s;
@@ -21,7 +20,7 @@ constexpr std::array<int, 19> kStandard = {6,   10,  16,  20,  25,  32,  40,  50
 constexpr std::array<int, 19> kMotor = {2,  4,  6,   10,  16,  20,  25,  32,  40, 50,
                                         63, 80, 100, 125, 160, 200, 225, 250, 300};
 
-}  // namespace
+} // namespace
 
 int sigortasec(int amperes) {
     return step(kStandard, amperes);
@@ -31,4 +30,4 @@ int motorsigortasec(int amperes) {
     return step(kMotor, amperes);
 }
 
-}  // namespace dvp
+} // namespace dvp

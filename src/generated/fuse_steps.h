@@ -9,4 +9,4 @@ int sigortasec(int amperes);
 // ≤ 2 → 2, 3–4 → 4, 5–6 → 6, 7–10 → 10, ... 251–300 → 300; above 300 → 0.
 int motorsigortasec(int amperes);
 
-}  // namespace dvp
+} // namespace dvp

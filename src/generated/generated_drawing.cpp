@@ -14,8 +14,8 @@ void useLayer(Cad& cad, std::string_view name) {
     cad.cadSetCurrentLayerByName(name);
 }
 
-EntityId insertIfPresent(Cad& cad, std::string_view block, double x, double y,
-                         double angleDegrees, double scale) {
+EntityId insertIfPresent(Cad& cad, std::string_view block, double x, double y, double angleDegrees,
+                         double scale) {
     if (!cad.cadBlockByName(block))
         return {};
     return cad.cadInsertBlock(block, x, y, scale, angleDegrees * std::numbers::pi / 180.0);
@@ -45,35 +45,49 @@ namespace {
 
 // Advance widths of Liberation Sans in thousandths of an em, ASCII 32..126.
 constexpr uint16_t kAdvance[95] = {
-    278, 278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584, 278, 333, 278, 278,  // ' '../
-    556, 556, 556, 556, 556, 556, 556, 556, 556, 556, 278, 278, 584, 584, 584, 556,  // 0..?
-    1015, 667, 667, 722, 722, 667, 611, 778, 722, 278, 500, 667, 556, 833, 722, 778,  // @..O
-    667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 278, 278, 278, 469, 556,   // P.._
-    333, 556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833, 556, 556,   // `..o
-    556, 556, 333, 500, 278, 556, 500, 722, 500, 500, 500, 334, 260, 334, 584};       // p..~
+    278,  278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584, 278, 333, 278, 278, // ' '../
+    556,  556, 556, 556, 556, 556, 556, 556, 556, 556, 278, 278, 584, 584, 584, 556, // 0..?
+    1015, 667, 667, 722, 722, 667, 611, 778, 722, 278, 500, 667, 556, 833, 722, 778, // @..O
+    667,  778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 278, 278, 278, 469, 556, // P.._
+    333,  556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833, 556, 556, // `..o
+    556,  556, 333, 500, 278, 556, 500, 722, 500, 500, 500, 334, 260, 334, 584};     // p..~
 constexpr double kCapHeightEm = 1409.0 / 2048.0;
 
 // The ASCII letter a Turkish letter is drawn like (same advance), or '\0'.
 char baseLetter(char32_t c) {
     switch (c) {
-    case U'Ç': return 'C';
-    case U'ç': return 'c';
-    case U'Ğ': return 'G';
-    case U'ğ': return 'g';
-    case U'İ': return 'I';
-    case U'ı': return 'i';
-    case U'Ö': return 'O';
-    case U'ö': return 'o';
-    case U'Ş': return 'S';
-    case U'ş': return 's';
-    case U'Ü': return 'U';
-    case U'ü': return 'u';
-    case U'²': return '2';
-    default: return '\0';
+    case U'Ç':
+        return 'C';
+    case U'ç':
+        return 'c';
+    case U'Ğ':
+        return 'G';
+    case U'ğ':
+        return 'g';
+    case U'İ':
+        return 'I';
+    case U'ı':
+        return 'i';
+    case U'Ö':
+        return 'O';
+    case U'ö':
+        return 'o';
+    case U'Ş':
+        return 'S';
+    case U'ş':
+        return 's';
+    case U'Ü':
+        return 'U';
+    case U'ü':
+        return 'u';
+    case U'²':
+        return '2';
+    default:
+        return '\0';
     }
 }
 
-}  // namespace
+} // namespace
 
 double estimatedTextWidth(const std::string& text, double height) {
     double em = 0;
@@ -98,7 +112,7 @@ double estimatedTextWidth(const std::string& text, double height) {
         if (ascii >= 32 && ascii <= 126)
             em += kAdvance[ascii - 32] / 1000.0;
         else
-            em += 0.778;  // another letter: as wide as the widest common capitals
+            em += 0.778; // another letter: as wide as the widest common capitals
     }
     return em / kCapHeightEm * height;
 }
@@ -113,4 +127,4 @@ void fitTextWidth(Cad& cad, EntityId text, double room) {
     });
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -39,4 +39,4 @@ double estimatedTextWidth(const std::string& text, double height);
 // a text that fits is left as it is.
 void fitTextWidth(Cad& cad, EntityId text, double room);
 
-}  // namespace dvp
+} // namespace dvp

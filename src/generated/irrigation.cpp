@@ -20,8 +20,8 @@ namespace {
 
 struct CableRow {
     double section;
-    const char* single;  // label of the single-phase table, null when not in it
-    const char* three;   // label of the three-phase table
+    const char* single; // label of the single-phase table, null when not in it
+    const char* three;  // label of the three-phase table
     int ground, air;
 };
 
@@ -51,10 +51,9 @@ std::string dropVerdict(double drop) {
     return drop > 1.5 ? "   >  1.5" : "   =  1.5";
 }
 
-}  // namespace
+} // namespace
 
-std::optional<IrrigationCable> irrigationCable(bool threePhase, double section,
-                                               bool motorCircuit) {
+std::optional<IrrigationCable> irrigationCable(bool threePhase, double section, bool motorCircuit) {
     for (const CableRow& r : kCables) {
         if (r.section != section)
             continue;
@@ -277,8 +276,8 @@ private:
         const bool three = m_in.threePhase;
         const std::string k = three ? "0.0124" : "0.074";
         auto formula = [&](const std::string& name, const std::string& l, const std::string& s) {
-            return "%" + name + "=" + k + "x(PxL)/S=" + k + "x(" + m_in.power + "x" + l + ")/" +
-                   s + "= ";
+            return "%" + name + "=" + k + "x(PxL)/S=" + k + "x(" + m_in.power + "x" + l + ")/" + s +
+                   "= ";
         };
         text(950, -80, 20, "GERİLİM DÜŞÜMÜ HESABI");
         text(700, -180, 15, "ANA BESLEME HATTI:");
@@ -307,7 +306,8 @@ private:
             const float h = static_cast<float>(m_in.overheadTotal);
             text(1000, -480, 14,
                  "%etop=%e(Havai)+%e(Sulama)=" + formatNumber(h) + " + " + formatNumber(total) +
-                     " = " + formatNumber(static_cast<float>(m_in.overheadTotal + m_f.e + critical)));
+                     " = " +
+                     formatNumber(static_cast<float>(m_in.overheadTotal + m_f.e + critical)));
         }
     }
 
@@ -340,7 +340,8 @@ private:
                 s += current + (below ? " A her iki değerden küçüktür."
                                       : " A her iki değerden küçük değildir.");
             else
-                s += current + (below ? " A bu değerden küçüktür." : " A bu değerden küçük değildir.");
+                s += current +
+                     (below ? " A bu değerden küçüktür." : " A bu değerden küçük değildir.");
             return s;
         };
         text(700, -780, 14, capacity(m_f.c1, true));
@@ -355,14 +356,14 @@ private:
         const Compensation c = kompanzasyon(m_f.n);
         drawCompensation(m_cad, TableOrigin{}, 700, -930, c);
         if (m_in.threePhase && m_in.start == StartingMethod::StarDelta)
-            return;  // the star-delta starter carries its own capacitors
+            return; // the star-delta starter carries its own capacitors
         useLayer(m_cad, "elkprizhat");
         m_cad.cadAddLine(520 + o, -918, 601 + o, -918);
         m_cad.cadAddLine(601 + o, -918, 601 + o, -958);
         useLayer(m_cad, "elksembol");
-        const EntityId fuse = insertIfPresent(
-            m_cad, m_in.threePhase ? "Üç Faz Otm Sigorta" : "Tek Faz Otm Sigorta", 601 + o, -970,
-            90);
+        const EntityId fuse =
+            insertIfPresent(m_cad, m_in.threePhase ? "Üç Faz Otm Sigorta" : "Tek Faz Otm Sigorta",
+                            601 + o, -970, 90);
         label(619 + o, -970, 8, num(m_f.p1) + " A");
         double y = -970;
         if (fuse) {
@@ -406,10 +407,10 @@ private:
     LayerId m_tableLayer;
 };
 
-}  // namespace
+} // namespace
 
 void drawIrrigation(Cad& cad, const IrrigationInput& in, const IrrigationFigures& f) {
     IrrigationDrawer(cad, in, f).draw();
 }
 
-}  // namespace dvp
+} // namespace dvp

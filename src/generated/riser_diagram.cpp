@@ -14,8 +14,8 @@ namespace dvp {
 
 namespace {
 
-constexpr double kLabel = 6;   // height of the labels beside the columns
-constexpr double kFloor = 8;   // floor labels, bar labels, earthing notes
+constexpr double kLabel = 6; // height of the labels beside the columns
+constexpr double kFloor = 8; // floor labels, bar labels, earthing notes
 
 const char* kTextLayer = "elkmetin";
 const char* kSymbolLayer = "elksembol";
@@ -24,8 +24,7 @@ const char* kFloorLayer = "elkkatlar";
 const char* kBellLayer = "elkzilhat";
 
 // Puts the first attribute of a reference upright at (x, y).
-void placeFirstAttribute(Cad& cad, EntityId insert, const std::string& value, double x,
-                         double y) {
+void placeFirstAttribute(Cad& cad, EntityId insert, const std::string& value, double x, double y) {
     if (!insert)
         return;
     const EntityId attrib = cad.cadFirstAttrib(insert);
@@ -124,9 +123,9 @@ private:
     }
 
     void supplyAndMainBoard() {
-        const double xs0 = x0 - 190;  // the supply cable
-        const double yf = y0 + 60;    // the feeder into the main board
-        const double yE = y0 - 150;   // the energy take-off point
+        const double xs0 = x0 - 190; // the supply cable
+        const double yf = y0 + 60;   // the feeder into the main board
+        const double yE = y0 - 150;  // the energy take-off point
         line(riserLayer, xs0, yE, xs0, yf);
         line(riserLayer, xs0, yf, x0 - 132, yf);
         block("Kaçak Akım 2 Rölesi", x0 - 120, yf);
@@ -174,8 +173,7 @@ private:
     void flatBoard(double x, double yb, const std::string& name) {
         block("Kaçak Akım 2 Rölesi", x, yb - 24, 90);
         text(x + 12, yb - 22, kLabel, "30mA");
-        text(x + 12, yb - 32, kLabel,
-             (m_o.threePhaseRisers ? "4x" : "") + m_o.riserFuse + "A");
+        text(x + 12, yb - 32, kLabel, (m_o.threePhaseRisers ? "4x" : "") + m_o.riserFuse + "A");
         const EntityId board = block("Tali Işık Panosu", x, yb);
         // The name above the board: beside it, it would run into the next column's board.
         placeFirstAttribute(m_cad, board, name, x - 25, yb + 16);
@@ -236,8 +234,7 @@ private:
         line(riserLayer, x, bottom, x, yb + 36);
         block("Kaçak Akım 2 Rölesi", x, yb + 24, 90);
         text(x + 12, yb + 26, kLabel, "30mA");
-        text(x + 12, yb + 16, kLabel,
-             (three ? "4x" : "") + m_o.riserFuse + "A");
+        text(x + 12, yb + 16, kLabel, (three ? "4x" : "") + m_o.riserFuse + "A");
         const int length = m_o.distances[static_cast<size_t>(p - 1)] + 3 * k + m_o.shaftDistance;
         text(x - 4, yb + 38, kLabel, riserCableLabel(m_o, length), 90);
         const EntityId board = block("Tali Işık Panosu", x, yb);
@@ -269,15 +266,15 @@ private:
     void commonBoard() {
         const bool three = m_o.commonThreePhase;
         const double x = xc;
-        phaseDots(3, x, three);  // single-phase: on R
+        phaseDots(3, x, three); // single-phase: on R
         line(riserLayer, x, y0 + 10, x, y0 + 70);
         block(fuseBlock(three), x, y0 + 82, 90);
         text(x + 6, y0 + 84, kLabel, m_o.stairFuse + "A");
         block(meterBlock(three), x, y0 + 94);
         text(x + 9, y0 + 97, kLabel, "kWh");
         line(riserLayer, x, y0 + 106, x, y0 + 176);
-        text(x - 4, y0 + 110, kLabel,
-             (three ? "5x" : "3x") + m_o.stairSection + " mm2 NYY " + "1m", 90);
+        text(x - 4, y0 + 110, kLabel, (three ? "5x" : "3x") + m_o.stairSection + " mm2 NYY " + "1m",
+             90);
         block("Kaçak Akım 2 Rölesi", x, y0 + 188, 90);
         text(x + 12, y0 + 186, kLabel, "30mA");
         const double yb = levelY(1);
@@ -311,7 +308,7 @@ private:
                     line("elkisikhat", left - (left == xs ? 2.4 : 10), yb, lx + 10, yb);
                     left = lx;
                 }
-                block("Sensörlü Armatür", lx, yb);  // labelled "B1-20W" by the block
+                block("Sensörlü Armatür", lx, yb); // labelled "B1-20W" by the block
             }
         }
     }
@@ -407,7 +404,7 @@ private:
     const char* riserLayer;
 };
 
-}  // namespace
+} // namespace
 
 std::string riserFloorLabel(int level, bool mainInBasement) {
     if (mainInBasement) {
@@ -454,4 +451,4 @@ bool drawDetachedBuilding(Cad& cad, bool threePhase) {
     return insertExploded(cad, threePhase ? "tekkat üçfaz kolon" : "tekkat tekfaz kolon", 0, 0);
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -14,17 +14,17 @@ namespace dvp {
 
 // What the riser page gives the generator, already read and checked.
 struct RiserOptions {
-    bool threePhaseRisers = false;  // "Kolon Hatlarıı Üç Fazlı"
-    bool intercom = true;           // "Diafon Hattı Var"; a bell system otherwise
-    bool commonThreePhase = false;  // "Umumi Pano Hattı Üç Fazlı"
-    int normalFloors = 5;           // F
-    int basements = 0;              // B
-    int flatsPerFloor = 1;          // D
-    std::vector<int> distances{1};  // m, main board to the flat board, per flat position
-    int shaftDistance = 0;          // m, main board to the electrical shaft
-    int stairLamps = 1;             // stair-lighting luminaires per floor, 1..10
-    bool mainInBasement = false;    // "Ana Pano Bodrumda"
-    bool fuseBeforeMeter = true;    // "KAR öncesi Sigorta var"
+    bool threePhaseRisers = false; // "Kolon Hatlarıı Üç Fazlı"
+    bool intercom = true;          // "Diafon Hattı Var"; a bell system otherwise
+    bool commonThreePhase = false; // "Umumi Pano Hattı Üç Fazlı"
+    int normalFloors = 5;          // F
+    int basements = 0;             // B
+    int flatsPerFloor = 1;         // D
+    std::vector<int> distances{1}; // m, main board to the flat board, per flat position
+    int shaftDistance = 0;         // m, main board to the electrical shaft
+    int stairLamps = 1;            // stair-lighting luminaires per floor, 1..10
+    bool mainInBasement = false;   // "Ana Pano Bodrumda"
+    bool fuseBeforeMeter = true;   // "KAR öncesi Sigorta var"
     bool elevator = false;
     std::string mainSection = "10", mainFuse = "50";
     std::string riserSection = "6", riserFuse = "25";
@@ -54,4 +54,4 @@ void drawRiserDiagram(Cad& cad, const RiserOptions& o);
 // library lacks it.
 bool drawDetachedBuilding(Cad& cad, bool threePhase);
 
-}  // namespace dvp
+} // namespace dvp

@@ -30,4 +30,4 @@ bool isValidUtf8(std::string_view text);
 // The first `count` characters (code points) of a UTF-8 text.
 std::string_view firstCharacters(std::string_view utf8, size_t count);
 
-}  // namespace dvp
+} // namespace dvp

@@ -19,7 +19,7 @@ std::string envVar(const char* name) {
     return v ? std::string(v) : std::string();
 }
 
-}  // namespace
+} // namespace
 
 DataPaths DataPaths::fromEnvironment(const fs::path& besideExecutable) {
     fs::path program;
@@ -88,4 +88,4 @@ std::optional<fs::path> DataPaths::writableFile(std::string_view relative,
     return target;
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -49,4 +49,4 @@ inline constexpr std::string_view kLuminaireWorkbookFile = "aydinlatma.xlsx";
 inline constexpr std::string_view kLinetypeFile = "cizgitip.lin";
 inline constexpr std::string_view kSymbolLibraryFile = "sembol/sembol.dxf";
 
-}  // namespace dvp
+} // namespace dvp

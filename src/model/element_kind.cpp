@@ -23,7 +23,7 @@ constexpr std::array<std::pair<std::string_view, ElementKind>, 9> kEndings = {{
     {"Kesit", ElementKind::SectionMarker},
 }};
 
-}  // namespace
+} // namespace
 
 bool blockNameEndsWith(std::string_view blockName, std::string_view ending, NameMatch match) {
     const std::string_view name = trimBlanks(blockName);
@@ -53,4 +53,4 @@ std::string_view elementKindEnding(ElementKind kind) {
     return {};
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -7,16 +7,16 @@
 namespace dvp {
 
 enum class ElementKind {
-    Other,          // none of the endings below
-    Panel,          // "Panosu": distribution board
-    Box,            // "Kutusu": terminal or junction box, treated like a board where circuits start
-    Feed,           // "Besleme": feed symbol, carries the 30-byte label
-    Socket,         // "Priz"
-    WallLuminaire,  // "Aplik Armatür" (tested before the general luminaire rule)
-    Luminaire,      // "Armatür"
-    Switch,         // "Anahtar"
-    WeakCurrent,    // "zyf", with or without a blank before it
-    SectionMarker,  // "Kesit": "1x Kesit" to "5x Kesit"
+    Other,         // none of the endings below
+    Panel,         // "Panosu": distribution board
+    Box,           // "Kutusu": terminal or junction box, treated like a board where circuits start
+    Feed,          // "Besleme": feed symbol, carries the 30-byte label
+    Socket,        // "Priz"
+    WallLuminaire, // "Aplik Armatür" (tested before the general luminaire rule)
+    Luminaire,     // "Armatür"
+    Switch,        // "Anahtar"
+    WeakCurrent,   // "zyf", with or without a blank before it
+    SectionMarker, // "Kesit": "1x Kesit" to "5x Kesit"
 };
 
 // How names are compared: the main window ignores letter case (Turkish-aware), the shared
@@ -37,4 +37,4 @@ bool isMultiLineSymbol(std::string_view blockName, NameMatch match = NameMatch::
 // The name ending of a kind ("Panosu", ...); empty for Other.
 std::string_view elementKindEnding(ElementKind kind);
 
-}  // namespace dvp
+} // namespace dvp

@@ -37,4 +37,4 @@ ElementRecord elementRecordOf(const Cad& cad, EntityId insert, bool withAttribut
     return r;
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -14,11 +14,11 @@ namespace dvp {
 inline constexpr size_t kBlockNameLength = 50;
 
 struct ElementRecord {
-    std::string blockName;  // at most 50 characters, not padded
-    EntityId entity;        // the block reference; 0 before placing
-    double x = 0, y = 0;    // insertion point
-    double angle = 0;       // rotation, radians (degrees while the luminaire layout runs)
-    double attrX = -1, attrY = -1;  // first attribute's position; −1, −1 when it has none
+    std::string blockName;         // at most 50 characters, not padded
+    EntityId entity;               // the block reference; 0 before placing
+    double x = 0, y = 0;           // insertion point
+    double angle = 0;              // rotation, radians (degrees while the luminaire layout runs)
+    double attrX = -1, attrY = -1; // first attribute's position; −1, −1 when it has none
 
     // Sets the name, cut to its first 50 characters.
     void setBlockName(std::string_view name);
@@ -31,4 +31,4 @@ struct ElementRecord {
 // block reference. With `withAttribute` false the attribute position stays −1, −1.
 ElementRecord elementRecordOf(const Cad& cad, EntityId insert, bool withAttribute = true);
 
-}  // namespace dvp
+} // namespace dvp

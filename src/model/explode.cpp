@@ -11,7 +11,7 @@ namespace dvp {
 
 namespace {
 
-constexpr double kStep = kPi / 18;  // 10°: the longest sweep one chord stands for
+constexpr double kStep = kPi / 18; // 10°: the longest sweep one chord stands for
 
 Entity lineLike(const Entity& source, Point a, Point b) {
     Entity e;
@@ -89,7 +89,7 @@ bool linesOf(const Entity& e, std::vector<Entity>& out) {
     } else if (const auto* p = e.tryAs<PolylineGeom>()) {
         std::vector<Point> pts = polylinePoints(*p);
         if (p->closed && pts.size() > 1)
-            pts.pop_back();  // the closing vertex is the first one again
+            pts.pop_back(); // the closing vertex is the first one again
         chain(e, pts, p->closed, out);
     } else {
         return false;
@@ -146,7 +146,7 @@ void explodeInsert(const Drawing& d, const Entity& ref, const InsertGeom& ins,
     }
 }
 
-}  // namespace
+} // namespace
 
 bool canExplode(const Entity& e) {
     switch (e.kind()) {
@@ -185,4 +185,4 @@ std::vector<EntityId> explodeInPlace(Drawing& d, EntityId id) {
     return ids;
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -26,4 +26,4 @@ std::vector<Entity> explodeEntity(const Drawing& d, const Entity& e);
 // changed (and nothing returned) when the entity cannot be exploded.
 std::vector<EntityId> explodeInPlace(Drawing& d, EntityId id);
 
-}  // namespace dvp
+} // namespace dvp

@@ -37,4 +37,4 @@ std::optional<std::string> readFeedLabel(const Cad& cad, EntityId entity) {
     return bytesToText(*bytes);
 }
 
-}  // namespace dvp
+} // namespace dvp

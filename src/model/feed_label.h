@@ -33,4 +33,4 @@ bool writeFeedLabel(Cad& cad, EntityId entity, std::string_view label);
 // The label stored on the entity, or nothing when it has no record.
 std::optional<std::string> readFeedLabel(const Cad& cad, EntityId entity);
 
-}  // namespace dvp
+} // namespace dvp

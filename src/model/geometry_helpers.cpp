@@ -14,7 +14,9 @@ constexpr double kTwoPiProgram = 2 * kPi;
 
 // Degrees of an angle with the noise of the radian conversion removed, so that 15° given as
 // 15·π/180 compares as exactly 15.
-double cleanDegrees(double angle) { return roundHalfEven(angle * kDegPerRad, 9); }
+double cleanDegrees(double angle) {
+    return roundHalfEven(angle * kDegPerRad, 9);
+}
 
 // Two directions are parallel when they are equal or opposite: the cross product of the
 // direction vectors vanishes (relative to their lengths). Zero-length lines count as
@@ -45,7 +47,7 @@ bool onSegment(Point c, Point a, Point b, double tol) {
     return std::abs(std::abs(vuGetAngle(a, c) - vuGetAngle(b, c)) - kPi) <= tol;
 }
 
-}  // namespace
+} // namespace
 
 Point polarPoint(double a, float d, Point p) {
     const double dist = d;
@@ -188,4 +190,4 @@ bool applyLayerStyle(Cad& cad, EntityId entity) {
     return true;
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -54,4 +54,4 @@ inline Point segmentCrossingOrSentinel(Point p1, Point p2, Point p3, Point p4) {
 // properties, then repaints. False when the entity or its layer does not exist.
 bool applyLayerStyle(Cad& cad, EntityId entity);
 
-}  // namespace dvp
+} // namespace dvp

@@ -36,8 +36,7 @@ inline constexpr const char* kFloors = "elkkatlar";
 
 // The installation layers by name (risers by their prefix): what `selectInstallation`, the
 // count's filtered view and the selection helpers take, besides the symbol layer.
-inline constexpr const char* kInstallationLines[] = {kSocket,   kLighting, kTelevision,
-                                                     kTelephone, kBell,    kFireAlarm,
-                                                     kData,      kEarthing, kLoudspeaker};
+inline constexpr const char* kInstallationLines[] = {
+    kSocket, kLighting, kTelevision, kTelephone, kBell, kFireAlarm, kData, kEarthing, kLoudspeaker};
 
-}  // namespace dvp::layer
+} // namespace dvp::layer

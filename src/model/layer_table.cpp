@@ -43,9 +43,11 @@ bool startsWith(std::string_view text, std::string_view prefix, NameMatch match)
                                           : text.substr(0, prefix.size()) == prefix;
 }
 
-}  // namespace
+} // namespace
 
-std::span<const ElectricalLayerSpec> electricalLayerTable() { return kTable; }
+std::span<const ElectricalLayerSpec> electricalLayerTable() {
+    return kTable;
+}
 
 const ElectricalLayerSpec* electricalLayerSpec(std::string_view name) {
     for (const auto& s : kTable)
@@ -98,4 +100,4 @@ std::optional<int> installationLineWeight(std::string_view name, NameMatch match
     return 20;
 }
 
-}  // namespace dvp
+} // namespace dvp

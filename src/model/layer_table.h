@@ -16,10 +16,10 @@ namespace dvp {
 
 struct ElectricalLayerSpec {
     std::string_view name;
-    int colour;                 // colour index of the engine's palette
-    std::string_view linetype;  // "Continuous" or a linetype of the linetype file
-    int lineWeight;             // hundredths of a millimetre
-    bool kept;                  // its handle is part of the shared layer handles
+    int colour;                // colour index of the engine's palette
+    std::string_view linetype; // "Continuous" or a linetype of the linetype file
+    int lineWeight;            // hundredths of a millimetre
+    bool kept;                 // its handle is part of the shared layer handles
 };
 
 // The built-in layer table, in the order the layers are listed to the user.
@@ -42,9 +42,9 @@ using LayerDefaults = std::array<LayerDefaultRow, kLayerDefaultRowCount>;
 
 // The layer each row stands for, in the fixed row order of the sheet.
 inline constexpr std::array<std::string_view, kLayerDefaultRowCount> kLayerDefaultOrder = {
-    layer::kEarthing,     layer::kLoudspeaker,   layer::kData,    layer::kFireAlarm, layer::kBell,
-    layer::kTelephone, layer::kTelevision, layer::kUps,  layer::kRiser1F, layer::kRiser3F,
-    layer::kSocket,    layer::kLighting,    layer::kSymbols,  layer::kTexts};
+    layer::kEarthing,  layer::kLoudspeaker, layer::kData,    layer::kFireAlarm, layer::kBell,
+    layer::kTelephone, layer::kTelevision,  layer::kUps,     layer::kRiser1F,   layer::kRiser3F,
+    layer::kSocket,    layer::kLighting,    layer::kSymbols, layer::kTexts};
 // The first seven rows have a linetype of their own, loaded from the linetype file.
 inline constexpr size_t kRowsWithNamedLinetype = 7;
 
@@ -65,4 +65,4 @@ bool isInstallationLayer(std::string_view layerName, NameMatch match = NameMatch
 std::optional<int> installationLineWeight(std::string_view layerName,
                                           NameMatch match = NameMatch::Exact);
 
-}  // namespace dvp
+} // namespace dvp

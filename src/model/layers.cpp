@@ -44,7 +44,7 @@ void keepHandle(ProgramState& state, const Cad& cad, std::string_view name) {
         state.layerHandles[std::string(name)] = cad.cadLayerId(name);
 }
 
-}  // namespace
+} // namespace
 
 LayerCreation createElectricalLayers(Cad& cad, ProgramState& state, const LayerDefaults& rows,
                                      const LinetypeSource& linetypes) {
@@ -75,7 +75,9 @@ LayerCreation createElectricalLayers(Cad& cad, ProgramState& state, const LayerD
     return result;
 }
 
-bool electricalLayersExist(const Cad& cad) { return bool(cad.cadLayerId(layer::kSocket)); }
+bool electricalLayersExist(const Cad& cad) {
+    return bool(cad.cadLayerId(layer::kSocket));
+}
 
 std::optional<LayerCreation> createDefaultLayers(Cad& cad, ProgramState& state, Interaction& ui,
                                                  const LinetypeSource& linetypes) {
@@ -170,4 +172,4 @@ size_t selectInstallation(Cad& cad, NameMatch match) {
     return n;
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -72,4 +72,4 @@ size_t kalinlikDuzeltCommand(Cad& cad, Interaction& ui);
 // an installation layer or "elkmetin" whose layer is not locked. Returns the count.
 size_t selectInstallation(Cad& cad, NameMatch match = NameMatch::Exact);
 
-}  // namespace dvp
+} // namespace dvp

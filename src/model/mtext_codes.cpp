@@ -12,8 +12,21 @@ namespace {
 // Codes that take an argument up to ";".
 bool takesArgument(char c) {
     switch (c) {
-    case 'f': case 'F': case 'c': case 'C': case 'H': case 'h': case 'T': case 't':
-    case 'Q': case 'q': case 'W': case 'w': case 'A': case 'a': case 'p':
+    case 'f':
+    case 'F':
+    case 'c':
+    case 'C':
+    case 'H':
+    case 'h':
+    case 'T':
+    case 't':
+    case 'Q':
+    case 'q':
+    case 'W':
+    case 'w':
+    case 'A':
+    case 'a':
+    case 'p':
         return true;
     default:
         return false;
@@ -23,7 +36,12 @@ bool takesArgument(char c) {
 // Switches without an argument.
 bool isSwitch(char c) {
     switch (c) {
-    case 'L': case 'l': case 'O': case 'o': case 'K': case 'k':
+    case 'L':
+    case 'l':
+    case 'O':
+    case 'o':
+    case 'K':
+    case 'k':
         return true;
     default:
         return false;
@@ -39,7 +57,7 @@ std::vector<EntityId> mtextsOf(const Cad& cad) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
 std::string stripMTextCodes(std::string_view s) {
     std::string out;
@@ -70,7 +88,7 @@ std::string stripMTextCodes(std::string_view s) {
                 out += (b == '^' || b == '#') ? '/' : b;
             i = end == std::string_view::npos ? s.size() : end + 1;
         } else if (n == '{' || n == '}') {
-            out += n;  // an escaped brace is a brace of the text
+            out += n; // an escaped brace is a brace of the text
             i += 2;
         } else {
             // \P, \\, \~, \U+xxxx and anything unknown stay for the renderer.
@@ -88,9 +106,10 @@ std::string mtextFont(std::string_view s) {
             continue;
         if (s[i + 1] == 'f' || s[i + 1] == 'F') {
             const size_t end = s.find_first_of("|;", i + 2);
-            return std::string(s.substr(i + 2, (end == std::string_view::npos ? s.size() : end) - (i + 2)));
+            return std::string(
+                s.substr(i + 2, (end == std::string_view::npos ? s.size() : end) - (i + 2)));
         }
-        ++i;  // an escaped character is not a code
+        ++i; // an escaped character is not a code
     }
     return {};
 }
@@ -127,4 +146,4 @@ size_t checkMTexts(Cad& cad) {
     return texts.size();
 }
 
-}  // namespace dvp
+} // namespace dvp

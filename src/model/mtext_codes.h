@@ -33,4 +33,4 @@ size_t cleanMTextsForSave(Cad& cad);
 inline constexpr const char* kMTextStyle = "Elektrik1";
 size_t checkMTexts(Cad& cad);
 
-}  // namespace dvp
+} // namespace dvp

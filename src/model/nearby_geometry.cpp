@@ -68,7 +68,7 @@ std::vector<Point> square(double x, double y, double r) {
     return {{x - r, y + r}, {x + r, y + r}, {x + r, y - r}, {x - r, y - r}};
 }
 
-}  // namespace
+} // namespace
 
 void collectNearby(NearbyGeometry& cache, const Drawing& d, const Entity& e, bool breakUpInserts,
                    EntityId source) {
@@ -177,4 +177,4 @@ void buildNearbyGeometryViaScratch(NearbyGeometry& cache, const Cad& main, Cad& 
     sd.history().resume();
 }
 
-}  // namespace dvp
+} // namespace dvp

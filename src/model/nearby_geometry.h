@@ -18,14 +18,14 @@ inline constexpr size_t kNearLayerNameLength = 10;
 
 struct NearSegment {
     std::string layerName;
-    EntityId entity;  // the entity of the drawing the segment came from
+    EntityId entity; // the entity of the drawing the segment came from
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     bool operator==(const NearSegment&) const = default;
 };
 
 struct NearbyGeometry {
     std::vector<NearSegment> nearSegments;
-    std::vector<ElementRecord> nearInserts;  // attrX and attrY are not filled (−1)
+    std::vector<ElementRecord> nearInserts; // attrX and attrY are not filled (−1)
     void clear() {
         nearSegments.clear();
         nearInserts.clear();
@@ -56,4 +56,4 @@ void buildNearbyGeometry(NearbyGeometry& cache, const Cad& view, double x, doubl
 void buildNearbyGeometryViaScratch(NearbyGeometry& cache, const Cad& main, Cad& scratch,
                                    Clipboard& clip, double x, double y, double r);
 
-}  // namespace dvp
+} // namespace dvp

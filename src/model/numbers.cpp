@@ -22,9 +22,11 @@ std::optional<double> parseAscii(const std::string& s) {
     return v;
 }
 
-bool isValBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool isValBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n';
+}
 
-}  // namespace
+} // namespace
 
 double roundHalfEven(double x, int decimals) {
     if (!std::isfinite(x) || x == 0)
@@ -74,7 +76,7 @@ std::string systemText(double x, int significant) {
     if (std::isinf(x))
         return x > 0 ? "Sonsuz" : "-Sonsuz";
     if (x == 0)
-        return "0";  // also for -0
+        return "0"; // also for -0
     char buf[48];
     std::snprintf(buf, sizeof buf, "%.*g", significant, x);
     std::string s = buf;
@@ -87,11 +89,15 @@ std::string systemText(double x, int significant) {
     return s;
 }
 
-}  // namespace
+} // namespace
 
-std::string formatNumber(double x) { return systemText(x, 15); }
+std::string formatNumber(double x) {
+    return systemText(x, 15);
+}
 
-std::string formatNumber(float x) { return systemText(static_cast<double>(x), 7); }
+std::string formatNumber(float x) {
+    return systemText(static_cast<double>(x), 7);
+}
 
 double parseLeadingNumber(std::string_view text) {
     std::string clean;
@@ -183,4 +189,4 @@ std::optional<double> parseDialogNumber(std::string_view text) {
     return parseAscii(clean);
 }
 
-}  // namespace dvp
+} // namespace dvp

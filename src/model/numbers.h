@@ -26,9 +26,15 @@ double roundHalfEven(double x, int decimals = 0);
 std::string formatNumber(double x);
 std::string formatNumber(float x);
 // Integers print without any decimal part.
-inline std::string formatNumber(int x) { return std::to_string(x); }
-inline std::string formatNumber(long x) { return std::to_string(x); }
-inline std::string formatNumber(long long x) { return std::to_string(x); }
+inline std::string formatNumber(int x) {
+    return std::to_string(x);
+}
+inline std::string formatNumber(long x) {
+    return std::to_string(x);
+}
+inline std::string formatNumber(long long x) {
+    return std::to_string(x);
+}
 
 // The leading number of a text, read the way the old `Val` reads it: blanks, tabs and line
 // breaks are skipped wherever they are ("1 500 W" → 1500), "." is the decimal point and a
@@ -42,4 +48,4 @@ double parseLeadingNumber(std::string_view text);
 // wholly one number, or a non-finite value gives nothing.
 std::optional<double> parseDialogNumber(std::string_view text);
 
-}  // namespace dvp
+} // namespace dvp

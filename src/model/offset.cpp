@@ -13,7 +13,7 @@ namespace dvp {
 
 namespace {
 
-constexpr double kProbeReach = 100;  // the probe through the point, each way
+constexpr double kProbeReach = 100; // the probe through the point, each way
 constexpr double kTwoPiProgram = 6.28318530717958;
 
 // The offset entity goes to the current layer with that layer's look; one on an installation
@@ -102,7 +102,7 @@ EntityId offsetRectangle(Cad& cad, EntityId e, Point p, float d) {
     return e;
 }
 
-}  // namespace
+} // namespace
 
 EntityId offsetPolyline(Cad& cad, EntityId polyline, Point p, double distance) {
     const float d = static_cast<float>(distance);
@@ -163,7 +163,7 @@ EntityId offsetPolyline(Cad& cad, EntityId polyline, Point p, double distance) {
             lines.front().first = *x;
             lines.back().second = *x;
         } else {
-            joinable = false;  // the new lines stay separate
+            joinable = false; // the new lines stay separate
         }
     }
     std::vector<EntityId> ids;
@@ -227,4 +227,4 @@ EntityId ofsett(Cad& cad, EntityId e, Point p, double distance) {
     return result;
 }
 
-}  // namespace dvp
+} // namespace dvp

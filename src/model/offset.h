@@ -24,4 +24,4 @@ EntityId ofsett(Cad& cad, EntityId entity, Point toward, double distance);
 // repeats the first to whole units is marked closed). Nothing when no segment could be made.
 EntityId offsetPolyline(Cad& cad, EntityId polyline, Point toward, double distance);
 
-}  // namespace dvp
+} // namespace dvp

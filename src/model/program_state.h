@@ -24,7 +24,7 @@ inline constexpr int kToolbarExpanded = 800;
 inline constexpr double kNoFeedPoint = 1.011;
 
 struct ProgramState {
-    std::string pendingPointAction;  // two characters, empty when none
+    std::string pendingPointAction; // two characters, empty when none
     EntityId pickedEntity;
     uint32_t mainDrawingHandle = 0;
     EntityId editedEntity;
@@ -40,7 +40,7 @@ struct ProgramState {
     std::string currentWeakCurrentName = "Zil Trafosu zyf";
     std::string currentPushDirection = "İleri";
     std::string retargetLayerName = "elkTefris";
-    std::string lightingSectionText = "2x1.5";  // 8 characters at most
+    std::string lightingSectionText = "2x1.5"; // 8 characters at most
     float offsetDistance = 5;
     // "Canlandırmaları Kapat": the tools draw no preview while the mouse moves.
     bool previewsOff = false;
@@ -75,10 +75,10 @@ struct ProgramState {
     int toolbarWidth = kToolbarCollapsed;
     bool toolFramesEnabled = true;
     std::string scaleCaption = "50";
-    std::string ownerText;  // the installation owner shown in the caption
+    std::string ownerText; // the installation owner shown in the caption
 
     // The window caption: "Devreplan (" + owner + ") " + path.
     std::string caption() const { return "Devreplan (" + ownerText + ") " + drawingPath; }
 };
 
-}  // namespace dvp
+} // namespace dvp

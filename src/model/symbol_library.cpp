@@ -25,4 +25,4 @@ bool importSymbolLibrary(Cad& cad, const DataPaths& paths, std::string& error) {
     return true;
 }
 
-}  // namespace dvp
+} // namespace dvp

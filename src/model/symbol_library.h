@@ -15,4 +15,4 @@ namespace dvp {
 // False with a Turkish message when the library cannot be read.
 bool importSymbolLibrary(Cad& cad, const DataPaths& paths, std::string& error);
 
-}  // namespace dvp
+} // namespace dvp

@@ -19,7 +19,7 @@ std::optional<int32_t> toGrid(double v) {
     return static_cast<int32_t>(r);
 }
 
-}  // namespace
+} // namespace
 
 std::optional<TableOrigin> tableOriginFromPoint(Point picked) {
     const auto x = toGrid(picked.x);
@@ -58,4 +58,4 @@ EntityId tableLine(Cad& cad, const TableOrigin& origin, int x1, int y1, int x2, 
     return cad.cadAddLine(ox + x1, oy + y1, ox + x2, oy + y2);
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -43,4 +43,4 @@ EntityId tableText(Cad& cad, const TableOrigin& origin, int c, int r, double h,
 // Adds the line (origin + (x1, y1)) → (origin + (x2, y2)) on the current layer.
 EntityId tableLine(Cad& cad, const TableOrigin& origin, int x1, int y1, int x2, int y2);
 
-}  // namespace dvp
+} // namespace dvp

@@ -205,8 +205,7 @@ bool FramePainter::resolve(const Entity& e, const Placement& pl, ResolvedStyle& 
         if (!last.valid || last.layer != layer || last.colour != e.colour ||
             last.weight != e.lineWeight || last.linetypeScale != e.linetypeScale ||
             last.linetype != e.linetype) {
-            resolveLook(e.colour, e.linetype, e.lineWeight, e.linetypeScale, layer, pl,
-                        last.style);
+            resolveLook(e.colour, e.linetype, e.lineWeight, e.linetypeScale, layer, pl, last.style);
             last.valid = true;
             last.layer = layer;
             last.colour = e.colour;
@@ -294,8 +293,7 @@ void FramePainter::paintModelEntity(const Entity& e, const Box& extents) {
     // On screens an entity smaller than a pixel is a dot; on paper it keeps its pen, which
     // is far wider than a device unit.
     if (m_opt.levelOfDetail && !m_opt.printing && !extents.empty() &&
-        extents.width() * m_viewScale < 1 &&
-        extents.height() * m_viewScale < 1) {
+        extents.width() * m_viewScale < 1 && extents.height() * m_viewScale < 1) {
         const Point c = m_viewXf.apply(extents.centre());
         paintDot({c.x, c.y}, st.colour);
         ++m_stats.dots;
@@ -358,7 +356,7 @@ void FramePainter::paintInsert(const Entity& e, const InsertGeom& ins, const Res
 
 bool FramePainter::takeBlockBudget(const Block& blk, const Placement& pl) {
     if (pl.depth > 0)
-        return true;  // counted with the model-space entity it belongs to
+        return true; // counted with the model-space entity it belongs to
     const uint64_t size = m_dwg.blockSize(blk.handle);
     if (size > m_blockBudgetLeft)
         return false;

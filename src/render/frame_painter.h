@@ -145,8 +145,8 @@ private:
     std::unordered_map<uint32_t, const TextStyle*> m_styles;
     std::vector<uint32_t> m_blockStack; // blocks being painted, to stop self-reference
     uint64_t m_blockBudgetLeft = kBlockPrimitiveBudget; // block contents this frame may paint
-    std::vector<uint64_t> m_dotBits;    // device pixels already holding a dot
-    std::vector<QPointF> m_points;      // device points of the entity being painted
+    std::vector<uint64_t> m_dotBits;                    // device pixels already holding a dot
+    std::vector<QPointF> m_points;                      // device points of the entity being painted
     int m_dotWidth = 0;
 };
 

@@ -54,7 +54,7 @@ const std::map<QString, Painter>& painters() {
              dot(p, {4, 19});
              dot(p, {20, 5});
          }},
-        {"linyenum",  // an installation line with its circuit number in a circle
+        {"linyenum", // an installation line with its circuit number in a circle
          [](QPainter& p) {
              pen(p, kInk);
              p.drawLine(QPointF(2, 20), QPointF(13, 9));
@@ -65,7 +65,7 @@ const std::map<QString, Painter>& painters() {
              p.setFont(f);
              p.drawText(QRectF(11.5, 1.5, 11, 11), Qt::AlignCenter, "1");
          }},
-        {"SSCommand18",  // a board with a stub and a feed circle at every slot
+        {"SSCommand18", // a board with a stub and a feed circle at every slot
          [](QPainter& p) {
              pen(p, kInk);
              p.drawRect(QRectF(3, 14, 18, 6));
@@ -75,7 +75,7 @@ const std::map<QString, Painter>& painters() {
                  p.drawEllipse(QPointF(x, 5), 2, 2);
              }
          }},
-        {"kes",  // a board with its circuits leaving it, counted
+        {"kes", // a board with its circuits leaving it, counted
          [](QPainter& p) {
              pen(p, kInk);
              p.drawRect(QRectF(3, 3, 18, 6));
@@ -86,7 +86,7 @@ const std::map<QString, Painter>& painters() {
              for (int i = 0; i < 4; ++i)
                  p.drawLine(QPointF(6 + i * 4, 17), QPointF(6 + i * 4, 21));
          }},
-        {"GerilimHesap",  // a socket fed over a line, with the drop marked "%e"
+        {"GerilimHesap", // a socket fed over a line, with the drop marked "%e"
          [](QPainter& p) {
              pen(p, kInk);
              p.drawEllipse(QPointF(18, 16), 4.5, 4.5);
@@ -98,7 +98,7 @@ const std::map<QString, Painter>& painters() {
              p.setFont(f);
              p.drawText(QRectF(1, 1, 22, 11), Qt::AlignCenter, "%e");
          }},
-        {"kesit",  // an installation line crossed by three conductor strokes
+        {"kesit", // an installation line crossed by three conductor strokes
          [](QPainter& p) {
              pen(p, kInk);
              p.drawLine(QPointF(2, 18), QPointF(22, 6));
@@ -107,7 +107,7 @@ const std::map<QString, Painter>& painters() {
                  p.drawLine(QPointF(x - 2, 11 - i * 2.4 + 5), QPointF(x + 2, 11 - i * 2.4 - 3));
              }
          }},
-        {"kopyala",  // the load schedule's header: a title over a ruled two-row head
+        {"kopyala", // the load schedule's header: a title over a ruled two-row head
          [](QPainter& p) {
              pen(p, kBlue, 2);
              p.drawLine(QPointF(7, 4), QPointF(17, 4));
@@ -117,7 +117,7 @@ const std::map<QString, Painter>& painters() {
              for (double x : {7.0, 12.0, 17.0})
                  p.drawLine(QPointF(x, 8), QPointF(x, 20));
          }},
-        {"SSCommand19",  // a board's detail: the board and its circuits with their breakers
+        {"SSCommand19", // a board's detail: the board and its circuits with their breakers
          [](QPainter& p) {
              pen(p, kInk, 1.4);
              p.drawRect(QRectF(2, 3, 4, 18));
@@ -129,7 +129,7 @@ const std::map<QString, Painter>& painters() {
              }
              dot(p, {21, 18}, kBlue);
          }},
-        {"priz",  // a socket against a wall: half circle with its earth stroke
+        {"priz", // a socket against a wall: half circle with its earth stroke
          [](QPainter& p) {
              pen(p, kInk, 2.2);
              p.drawLine(QPointF(3, 3), QPointF(3, 21));
@@ -138,7 +138,7 @@ const std::map<QString, Painter>& painters() {
              p.drawLine(QPointF(8, 12), QPointF(21, 12));
              p.drawLine(QPointF(14, 8), QPointF(14, 16));
          }},
-        {"Pano",  // a distribution board against a wall
+        {"Pano", // a distribution board against a wall
          [](QPainter& p) {
              pen(p, kInk, 2.2);
              p.drawLine(QPointF(2, 21), QPointF(22, 21));
@@ -147,7 +147,7 @@ const std::map<QString, Painter>& painters() {
              p.drawRect(QRectF(4, 11, 16, 7));
              p.drawLine(QPointF(4, 11), QPointF(20, 18));
          }},
-        {"Aplik",  // a wall luminaire: a lamp cross on a wall bracket
+        {"Aplik", // a wall luminaire: a lamp cross on a wall bracket
          [](QPainter& p) {
              pen(p, kInk, 2.2);
              p.drawLine(QPointF(3, 3), QPointF(3, 21));
@@ -157,7 +157,7 @@ const std::map<QString, Painter>& painters() {
              p.drawLine(QPointF(11, 8), QPointF(19, 16));
              p.drawLine(QPointF(11, 16), QPointF(19, 8));
          }},
-        {"Anahtar",  // a switch: a circle with its lever
+        {"Anahtar", // a switch: a circle with its lever
          [](QPainter& p) {
              pen(p, kGreen);
              p.drawLine(QPointF(2, 19), QPointF(8, 15));
@@ -166,7 +166,7 @@ const std::map<QString, Painter>& painters() {
              p.drawLine(QPointF(12.5, 11.5), QPointF(19, 5));
              p.drawLine(QPointF(19, 5), QPointF(22, 8));
          }},
-        {"zayif",  // weak current: a bell
+        {"zayif", // weak current: a bell
          [](QPainter& p) {
              pen(p, kBlue);
              QPainterPath bell;
@@ -177,7 +177,7 @@ const std::map<QString, Painter>& painters() {
              p.drawPath(bell);
              dot(p, {12, 19.5}, kBlue);
          }},
-        {"buat",  // a junction box on a line
+        {"buat", // a junction box on a line
          [](QPainter& p) {
              pen(p, kRed);
              p.drawLine(QPointF(2, 12), QPointF(22, 12));
@@ -185,7 +185,7 @@ const std::map<QString, Painter>& painters() {
              p.setBrush(Qt::white);
              p.drawEllipse(QPointF(12, 12), 5, 5);
          }},
-        {"sec",  // the special selection: an arrow over a symbol with its label
+        {"sec", // the special selection: an arrow over a symbol with its label
          [](QPainter& p) {
              pen(p, kBlue);
              p.drawEllipse(QPointF(8, 15), 5, 5);
@@ -196,7 +196,7 @@ const std::map<QString, Painter>& painters() {
              p.setBrush(Qt::white);
              p.drawPolygon(arrow);
          }},
-        {"oztasi",  // the special move: a symbol going back to its wall
+        {"oztasi", // the special move: a symbol going back to its wall
          [](QPainter& p) {
              pen(p, kInk, 2.2);
              p.drawLine(QPointF(3, 3), QPointF(3, 21));
@@ -207,7 +207,7 @@ const std::map<QString, Painter>& painters() {
              arrowHead(p, {13, 12}, {21, 12}, kInk);
              p.drawEllipse(QPointF(19, 6), 2.5, 2.5);
          }},
-        {"ittir",  // the push: a symbol and a short arrow
+        {"ittir", // the push: a symbol and a short arrow
          [](QPainter& p) {
              pen(p, kBlue);
              p.drawEllipse(QPointF(8, 12), 4.5, 4.5);
@@ -215,14 +215,14 @@ const std::map<QString, Painter>& painters() {
              p.drawLine(QPointF(14, 12), QPointF(20, 12));
              arrowHead(p, {22, 12}, {15, 12}, kInk);
          }},
-        {"lamba",  // a ceiling luminaire: a circle crossed
+        {"lamba", // a ceiling luminaire: a circle crossed
          [](QPainter& p) {
              pen(p, kBlue);
              p.drawEllipse(QPointF(12, 12), 7, 7);
              p.drawLine(QPointF(7, 7), QPointF(17, 17));
              p.drawLine(QPointF(7, 17), QPointF(17, 7));
          }},
-        {"lambayam",  // an angled room outline with a ceiling luminaire inside
+        {"lambayam", // an angled room outline with a ceiling luminaire inside
          [](QPainter& p) {
              pen(p, kInk);
              QPolygonF room;

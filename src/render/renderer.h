@@ -43,14 +43,14 @@ struct RenderOptions {
 
 // What one frame did: the culling and level-of-detail counters tests and benchmarks read.
 struct RenderStats {
-    size_t queried = 0;   // model-space entities the R-tree gave for the visible box
-    size_t painted = 0;   // of those, painted in full
-    size_t dots = 0;      // painted as a dot (smaller than a pixel)
-    size_t textLines = 0; // texts painted as a line (too small to read)
-    size_t hidden = 0;    // on a hidden or frozen layer
-    size_t grips = 0;     // grip squares painted
+    size_t queried = 0;      // model-space entities the R-tree gave for the visible box
+    size_t painted = 0;      // of those, painted in full
+    size_t dots = 0;         // painted as a dot (smaller than a pixel)
+    size_t textLines = 0;    // texts painted as a line (too small to read)
+    size_t hidden = 0;       // on a hidden or frozen layer
+    size_t grips = 0;        // grip squares painted
     size_t framedBlocks = 0; // block references shown as their extents frame (too large or deep)
-    Box queryBox;         // the drawing area asked of the R-tree
+    Box queryBox;            // the drawing area asked of the R-tree
 };
 
 class Renderer {

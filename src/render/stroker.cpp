@@ -220,8 +220,7 @@ Stroker::Batch& Stroker::batchFor(QRgb colour, double width) {
 
 bool Stroker::samePen(const StrokePen& a, const StrokePen& b) {
     return a.colour == b.colour && a.width == b.width && a.pattern == b.pattern &&
-           a.patternScale == b.patternScale && a.flatCap == b.flatCap &&
-           a.highlight == b.highlight;
+           a.patternScale == b.patternScale && a.flatCap == b.flatCap && a.highlight == b.highlight;
 }
 
 void Stroker::setPen(const StrokePen& pen) {

@@ -32,7 +32,7 @@ std::optional<EntityId> confirmBoard(const TraceView& view, EntityId board, Poin
     return found;
 }
 
-}  // namespace
+} // namespace
 
 int labelEntryCount(const std::string& label) {
     return static_cast<int>(std::count(label.begin(), label.end(), ',')) + 1;
@@ -112,7 +112,7 @@ CountResult linyesay(Cad& cad, EntityId board, Interaction& ui, const CountOptio
         entry.totals.kind = view.layerName(c.line);
         walker.walk(c.line, entry.totals);
         if (walker.aborted())
-            return result;  // the walk has shown why
+            return result; // the walk has shown why
         if (entry.totals.power == 0) {
             if (!options.walk.quiet) {
                 cad.cadUnselectAll();
@@ -147,4 +147,4 @@ CountResult linyesay(Cad& cad, EntityId board, Interaction& ui, const CountOptio
     return result;
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -15,8 +15,8 @@
 namespace dvp {
 
 struct CountedCircuit {
-    BoardCircuit where;    // the circuit's line, its slot and bundle position
-    CircuitTotals totals;  // count, power, kind, label, demand, three-phase
+    BoardCircuit where;   // the circuit's line, its slot and bundle position
+    CircuitTotals totals; // count, power, kind, label, demand, three-phase
 };
 
 struct CountOptions {
@@ -40,8 +40,8 @@ struct CountResult {
     // One entry per listed circuit, in list order (a circuit whose label names k boards
     // has k entries); as far as it was filled when the count stopped.
     std::vector<CountedCircuit> circuits;
-    int64_t total = 0;              // W, stored on the board unless told not to
-    std::vector<std::string> list;  // the list window's lines (not filled when silent)
+    int64_t total = 0;             // W, stored on the board unless told not to
+    std::vector<std::string> list; // the list window's lines (not filled when silent)
 };
 
 // Counts the board `board`. `labels` finds feed counterparts and fed boards by label; when
@@ -56,4 +56,4 @@ std::vector<std::string> countListLines(const std::vector<CountedCircuit>& circu
 // How many list entries a circuit label makes: one per comma-separated item.
 int labelEntryCount(const std::string& label);
 
-}  // namespace dvp
+} // namespace dvp

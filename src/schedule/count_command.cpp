@@ -26,4 +26,4 @@ CountResult countSelectedBoard(Cad& cad, Interaction& ui, const CountCommandCont
     return result;
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -22,4 +22,4 @@ struct CountCommandContext {
 // total, and a line reversed on the user's answer).
 CountResult countSelectedBoard(Cad& cad, Interaction& ui, const CountCommandContext& context = {});
 
-}  // namespace dvp
+} // namespace dvp

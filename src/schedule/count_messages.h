@@ -43,4 +43,4 @@ inline constexpr const char* kWalkErrorDrawing =
 inline constexpr const char* kCaptionSaving = "Dosya Kaydediliyor.";
 inline constexpr const char* kCaptionCounting = "Linyeler Sayılıyor.Lütfen Bekleyiniz.";
 
-}  // namespace dvp::countmsg
+} // namespace dvp::countmsg

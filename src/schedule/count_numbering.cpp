@@ -28,4 +28,4 @@ std::vector<int> countListEntries(Cad& cad, EntityId board, LabelIndex* kept) {
     return entries;
 }
 
-}  // namespace dvp
+} // namespace dvp

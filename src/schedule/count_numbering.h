@@ -21,4 +21,4 @@ inline CircuitEntryCounter countListEntryCounter(LabelIndex* labels = nullptr) {
     return [labels](Cad& cad, EntityId board) { return countListEntries(cad, board, labels); };
 }
 
-}  // namespace dvp
+} // namespace dvp

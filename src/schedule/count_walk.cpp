@@ -21,9 +21,9 @@ namespace dvp {
 
 namespace {
 
-constexpr double kVertexProbe = 0.2;  // half-size of the probe at a line's consumer end
-constexpr double kBlockReach = 2.4;   // rule B: blocks standing this near the vertex
-constexpr double kFeedProbe = 2.42;   // rule D: half-size of the probe around a feed symbol
+constexpr double kVertexProbe = 0.2; // half-size of the probe at a line's consumer end
+constexpr double kBlockReach = 2.4;  // rule B: blocks standing this near the vertex
+constexpr double kFeedProbe = 2.42;  // rule D: half-size of the probe around a feed symbol
 // A last guard besides the sets of passed lines and symbols, which already bound the walk.
 constexpr size_t kMaxSteps = 10'000'000;
 // The circuit table holds the element count in 16 bits and the power in 32 bits.
@@ -74,7 +74,7 @@ void reverseLine(Drawing& d, EntityId line) {
     });
 }
 
-}  // namespace
+} // namespace
 
 void zoomToEntity(Cad& cad, EntityId e, double margin) {
     Box box = cad.drawing().extentsOf(e);
@@ -159,7 +159,7 @@ void CircuitWalker::stepLine(const Frame& f, CircuitTotals& t) {
             continueFromLuminaire(e, line, t, f.reports);
         } else if (endsWith(name, "Besleme")) {
             if (name != "Buat ile Besleme" && name != "Klemens Kutusu Besleme")
-                m_stack.push_back({Frame::Kind::FeedLabel, e, line, f.reports});  // after D
+                m_stack.push_back({Frame::Kind::FeedLabel, e, line, f.reports}); // after D
             continueFromFeed(e, line, t, f.reports);
         }
         return;
@@ -475,4 +475,4 @@ void CircuitWalker::walkError(Point where) {
     m_cad.cadClearVertices();
 }
 
-}  // namespace dvp
+} // namespace dvp

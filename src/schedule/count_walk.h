@@ -19,12 +19,12 @@ namespace dvp {
 
 // One circuit's entry while it is walked.
 struct CircuitTotals {
-    int32_t count = 0;  // sockets, luminaires, sub-boards and other consumers
-    int64_t power = 0;  // installed power, W
-    std::string kind;   // layer of the first line; "elkmotorhat" or "kolon" once met
+    int32_t count = 0; // sockets, luminaires, sub-boards and other consumers
+    int64_t power = 0; // installed power, W
+    std::string kind;  // layer of the first line; "elkmotorhat" or "kolon" once met
     // Reported only by the chain of the circuit's first line and the feed symbols on it:
-    std::string label;   // last socket block name, sub-board name or riser name met
-    std::string demand;  // demand value stored with a fed sub-board
+    std::string label;  // last socket block name, sub-board name or riser name met
+    std::string demand; // demand value stored with a fed sub-board
     bool threePhase = false;
 };
 
@@ -59,8 +59,8 @@ private:
     struct Frame {
         enum class Kind : uint8_t { Line, FeedLabel };
         Kind kind = Kind::Line;
-        EntityId entity;  // the line, or the feed symbol whose label is followed
-        EntityId prev;    // Line: the element the walk came from
+        EntityId entity; // the line, or the feed symbol whose label is followed
+        EntityId prev;   // Line: the element the walk came from
         bool reports = true;
     };
 
@@ -108,4 +108,4 @@ private:
 // Zooms the view to the entity with a margin of `margin` drawing units around it.
 void zoomToEntity(Cad& cad, EntityId e, double margin);
 
-}  // namespace dvp
+} // namespace dvp

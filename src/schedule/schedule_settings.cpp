@@ -110,4 +110,4 @@ bool writeScheduleSettings(const DataPaths& paths, const ScheduleSettings& setti
     return path && writeFileSafely(path->string(), formatScheduleSettings(settings), error);
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -71,4 +71,4 @@ ScheduleSettings ayaroku(const DataPaths& paths, const ScheduleSettings& current
 bool writeScheduleSettings(const DataPaths& paths, const ScheduleSettings& settings,
                            std::string& error);
 
-}  // namespace dvp
+} // namespace dvp

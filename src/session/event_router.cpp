@@ -162,7 +162,6 @@ void EventRouter::mouseUp(const EngineEvent& e) {
     forward(e);
 }
 
-
 void EventRouter::keyDown(const EngineEvent& e) {
     m_consumed = false;
     const int previous = m_previousKey;

@@ -44,4 +44,4 @@ std::vector<const MenuItem*> MenuTable::children(const std::string& parent) cons
     return out;
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -12,11 +12,11 @@
 namespace dvp {
 
 enum class MenuKind {
-    Menu,         // a menu of the menu bar or a submenu
-    Entry,        // an entry of a menu
-    Separator,    // a line between entries (no name)
-    Button,       // a button of the top frame `arac2`
-    ButtonByMouse,  // a top-frame button that does another job for each mouse button
+    Menu,          // a menu of the menu bar or a submenu
+    Entry,         // an entry of a menu
+    Separator,     // a line between entries (no name)
+    Button,        // a button of the top frame `arac2`
+    ButtonByMouse, // a top-frame button that does another job for each mouse button
     FrameSeparator,
 };
 
@@ -26,10 +26,10 @@ inline constexpr const char* kTopFrame = "arac2";
 struct MenuItem {
     std::string name;
     std::string caption;
-    std::string parent;  // empty for the menus of the menu bar
+    std::string parent; // empty for the menus of the menu bar
     MenuKind kind = MenuKind::Entry;
-    std::string shortcut;  // as Qt writes key sequences ("Ctrl+O")
-    std::string icon;      // buttons: the icon's name
+    std::string shortcut; // as Qt writes key sequences ("Ctrl+O")
+    std::string icon;     // buttons: the icon's name
     std::string toolTip;
     bool checkable = false;
     bool visible = true;
@@ -63,4 +63,4 @@ private:
     std::map<std::string, size_t> m_index;
 };
 
-}  // namespace dvp
+} // namespace dvp

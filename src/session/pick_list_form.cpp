@@ -28,4 +28,4 @@ PickListForm::PickListForm(const std::string& caption, std::vector<std::string> 
     });
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -20,4 +20,4 @@ private:
     std::function<void(const std::string&)> m_choose;
 };
 
-}  // namespace dvp
+} // namespace dvp

@@ -51,7 +51,7 @@ int64_t nowSeconds() {
         .count();
 }
 
-}  // namespace
+} // namespace
 
 RecoveryStore::RecoveryStore(fs::path folder) : m_folder(std::move(folder)) {}
 
@@ -142,7 +142,7 @@ std::vector<RecoveryEntry> RecoveryStore::orphans() const {
             continue;
         const int fd = lockFile(file(id, ".kilit"));
         if (fd < 0)
-            continue;  // a running session's entry
+            continue; // a running session's entry
         RecoveryEntry entry{.id = id, .drawingFile = file(id, ".dvp")};
         if (!fs::is_regular_file(entry.drawingFile, ec)) {
             // A session that never wrote its copy, or one removed half-way.
@@ -169,8 +169,9 @@ std::vector<RecoveryEntry> RecoveryStore::orphans() const {
         ::close(fd);
         out.push_back(std::move(entry));
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const RecoveryEntry& a, const RecoveryEntry& b) { return a.savedAt > b.savedAt; });
+    std::stable_sort(out.begin(), out.end(), [](const RecoveryEntry& a, const RecoveryEntry& b) {
+        return a.savedAt > b.savedAt;
+    });
     return out;
 }
 
@@ -196,4 +197,4 @@ bool RecoveryStore::discard(const RecoveryEntry& entry) const {
     return true;
 }
 
-}  // namespace dvp
+} // namespace dvp

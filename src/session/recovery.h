@@ -19,9 +19,9 @@ class Drawing;
 // An entry that a session left behind.
 struct RecoveryEntry {
     std::string id;
-    std::filesystem::path drawingFile;  // "<id>.dvp"
-    std::string originalPath;           // the drawing it copies; empty for an unsaved one
-    int64_t savedAt = 0;                // seconds since the epoch
+    std::filesystem::path drawingFile; // "<id>.dvp"
+    std::string originalPath;          // the drawing it copies; empty for an unsaved one
+    int64_t savedAt = 0;               // seconds since the epoch
 };
 
 class RecoveryStore {
@@ -64,4 +64,4 @@ private:
 // The folder of the recovery files in the user folder.
 inline constexpr const char* kRecoveryFolder = "kurtarma";
 
-}  // namespace dvp
+} // namespace dvp

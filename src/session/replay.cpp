@@ -22,17 +22,21 @@ using nlohmann::json;
 
 namespace {
 
-const char* const kEventKinds[] = {"press", "release", "move",   "double", "key",
-                                   "type",  "toolbar", "menu",  "answer", "dialog"};
+const char* const kEventKinds[] = {"press", "release", "move", "double", "key",
+                                   "type",  "toolbar", "menu", "answer", "dialog"};
 
 // Coordinates in the output: 4 decimals, rounded by the program's one rule.
 double round4(double v) {
     const double r = roundHalfEven(v, 4);
-    return r == 0 ? 0 : r;  // no "-0"
+    return r == 0 ? 0 : r; // no "-0"
 }
 
-json point(Point p) { return json::array({round4(p.x), round4(p.y)}); }
-double degrees(double rad) { return round4(rad * 180 / kPi); }
+json point(Point p) {
+    return json::array({round4(p.x), round4(p.y)});
+}
+double degrees(double rad) {
+    return round4(rad * 180 / kPi);
+}
 
 // An entity as `info --entities --json` writes it, with its geometry besides.
 json describe(const Cad& cad, const Entity& e) {
@@ -131,7 +135,7 @@ std::string valueText(const json& v) {
     return v.dump();
 }
 
-}  // namespace
+} // namespace
 
 // ---- Reading a script ------------------------------------------------------------------------
 
@@ -289,8 +293,7 @@ Answer ReplayInteraction::message(const std::string& text, const std::string&, B
     return a;
 }
 
-std::optional<std::string> ReplayInteraction::input(const std::string& prompt,
-                                                    const std::string&,
+std::optional<std::string> ReplayInteraction::input(const std::string& prompt, const std::string&,
                                                     const std::string& defaultText) {
     auto given = nextAnswer();
     if (!given) {
@@ -327,9 +330,8 @@ std::optional<Point> ReplayInteraction::pickPoint(const std::string& prompt) {
     return std::nullopt;
 }
 
-std::optional<std::string> ReplayInteraction::openFile(const std::string& title,
-                                                       const std::string&, const std::string&,
-                                                       int) {
+std::optional<std::string> ReplayInteraction::openFile(const std::string& title, const std::string&,
+                                                       const std::string&, int) {
     auto given = nextAnswer();
     const bool cancelled = !given || turkishLower(*given) == "cancel" || *given == "İptal";
     shown.push_back({"input", title, cancelled ? "İptal" : *given});
@@ -338,9 +340,8 @@ std::optional<std::string> ReplayInteraction::openFile(const std::string& title,
     return given;
 }
 
-std::optional<std::string> ReplayInteraction::saveFile(const std::string& title,
-                                                       const std::string&, const std::string&,
-                                                       const std::string&) {
+std::optional<std::string> ReplayInteraction::saveFile(const std::string& title, const std::string&,
+                                                       const std::string&, const std::string&) {
     auto given = nextAnswer();
     const bool cancelled = !given || turkishLower(*given) == "cancel" || *given == "İptal";
     shown.push_back({"input", title, cancelled ? "İptal" : *given});
@@ -364,7 +365,8 @@ void ReplayInteraction::recordForm(const Form& form) {
         switch (c.kind) {
         case ControlKind::Label:
         case ControlKind::Frame:
-        case ControlKind::Button: break;
+        case ControlKind::Button:
+            break;
         case ControlKind::ListBox:
             fields[c.name] = c.items;
             fields[c.name + ".ListIndex"] = c.listIndex;
@@ -373,7 +375,9 @@ void ReplayInteraction::recordForm(const Form& form) {
             fields[c.name] = c.cells;
             fields[c.name + ".ListIndex"] = c.listIndex;
             break;
-        default: fields[c.name] = c.value(); break;
+        default:
+            fields[c.name] = c.value();
+            break;
         }
     }
     for (auto& [name, f] : forms)
@@ -394,8 +398,8 @@ void ReplayInteraction::runForm(Form& form) {
         for (const auto& [control, value] : e->edits) {
             const Control* c = form.find(control);
             if (!c) {
-                scriptError = "\"" + form.name() + "\" penceresinde \"" + control +
-                              "\" adlı denetim yok.";
+                scriptError =
+                    "\"" + form.name() + "\" penceresinde \"" + control + "\" adlı denetim yok.";
                 break;
             }
             if (!form.edit(control, value)) {
@@ -520,7 +524,8 @@ bool applySetting(Session& s, const std::string& key, const json& v, std::string
         for (const json& h : v) {
             auto id = h.is_string() ? parseHandleText(h.get<std::string>()) : std::nullopt;
             if (!id || !s.cad().drawing().contains(EntityId{*id})) {
-                error = "\"selection\": çizimde " + (h.is_string() ? h.get<std::string>() : h.dump()) +
+                error = "\"selection\": çizimde " +
+                        (h.is_string() ? h.get<std::string>() : h.dump()) +
                         " tanıtıcılı nesne yok.";
                 return false;
             }
@@ -529,7 +534,7 @@ bool applySetting(Session& s, const std::string& key, const json& v, std::string
         return true;
     }
     if (key == "tool")
-        return true;  // switched on last, once everything else is set
+        return true; // switched on last, once everything else is set
     error = "bilinmeyen ayar \"" + key + "\".";
     return false;
 }
@@ -563,7 +568,7 @@ json stateJson(Session& s) {
             {"selection", sel}};
 }
 
-}  // namespace
+} // namespace
 
 ReplayOutcome playReplay(Session& s, ReplayInteraction& ui, const ReplayScript& script) {
     ReplayOutcome out;
@@ -579,10 +584,10 @@ ReplayOutcome playReplay(Session& s, ReplayInteraction& ui, const ReplayScript& 
         if (!applySetting(s, key, v, error))
             return fail("Ayar: " + error);
         if (key == "tool") {
-            if (!v.is_string() || (!v.get<std::string>().empty() &&
-                                   !s.hasTool(v.get<std::string>())))
-                return fail("Ayar: bilinmeyen araç \"" + (v.is_string() ? v.get<std::string>()
-                                                                      : v.dump()) + "\".");
+            if (!v.is_string() ||
+                (!v.get<std::string>().empty() && !s.hasTool(v.get<std::string>())))
+                return fail("Ayar: bilinmeyen araç \"" +
+                            (v.is_string() ? v.get<std::string>() : v.dump()) + "\".");
             tool = v.get<std::string>();
         }
     }
@@ -667,11 +672,11 @@ ReplayOutcome playReplay(Session& s, ReplayInteraction& ui, const ReplayScript& 
     json forms = json::object();
     for (const auto& [name, fields] : ui.forms)
         forms[name] = json::parse(fields);
-    json result = {{"added", added},     {"changed", changed}, {"removed", removed},
-                   {"messages", messages}, {"forms", forms},   {"state", stateJson(s)}};
+    json result = {{"added", added},       {"changed", changed}, {"removed", removed},
+                   {"messages", messages}, {"forms", forms},     {"state", stateJson(s)}};
     out.json = result.dump(1);
     out.exitCode = ui.messageShown ? 1 : 0;
     return out;
 }
 
-}  // namespace dvp
+} // namespace dvp

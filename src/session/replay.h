@@ -17,16 +17,16 @@ class Session;
 
 // One event of a script.
 struct ReplayEvent {
-    std::string kind;  // press, release, move, double, key, type, toolbar, menu, answer, dialog
+    std::string kind; // press, release, move, double, key, type, toolbar, menu, answer, dialog
     double x = 0, y = 0;
     std::string button = "left";
     bool shift = false;
-    std::optional<std::string> picked;  // hex handle, "#" allowed
-    std::string text;                   // key, type, answer
-    std::string name;                   // toolbar, menu
-    std::string form;                   // dialog
+    std::optional<std::string> picked; // hex handle, "#" allowed
+    std::string text;                  // key, type, answer
+    std::string name;                  // toolbar, menu
+    std::string form;                  // dialog
     std::vector<std::pair<std::string, std::string>> edits;
-    std::string pressButton;  // dialog: the button pressed after the edits (may be empty)
+    std::string pressButton; // dialog: the button pressed after the edits (may be empty)
 };
 
 struct ReplayScript {
@@ -43,7 +43,7 @@ std::optional<ReplayScript> parseReplayScript(const std::string& text, std::stri
 class ReplayInteraction : public Interaction {
 public:
     struct Shown {
-        std::string kind;  // message, question, input, caption, status
+        std::string kind; // message, question, input, caption, status
         std::string text;
         std::string answer;
     };
@@ -87,10 +87,10 @@ private:
 struct ReplayOutcome {
     int exitCode = 0;  // 0 done; 1 a message was shown; 2 a bad script
     std::string json;  // the result object
-    std::string error;  // for exit code 2
+    std::string error; // for exit code 2
 };
 
 // Plays `script` against `session`, whose interaction is `ui`.
 ReplayOutcome playReplay(Session& session, ReplayInteraction& ui, const ReplayScript& script);
 
-}  // namespace dvp
+} // namespace dvp

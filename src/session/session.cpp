@@ -25,7 +25,7 @@ const char* const kReleasedTools[] = {
     "priz",    "kalem", "ittir", "sec",    "oztasi", "zayif", "Pano",     "baski",        "lamba",
     "Anahtar", "Aplik", "buat",  "fillet", "kesit",  "kir",   "linyenum", "teklicokluhat"};
 
-}  // namespace
+} // namespace
 
 Session::Session(Interaction& ui, SessionOptions options)
     : m_ui(ui), m_options(std::move(options)) {
@@ -192,8 +192,7 @@ void Session::releaseTools() {
 // ---- Input -----------------------------------------------------------------------------------
 
 bool Session::pendingPress(Point world, int button) {
-    if (m_state.pendingPointAction.empty() ||
-        (button != button::Left && button != button::Right))
+    if (m_state.pendingPointAction.empty() || (button != button::Left && button != button::Right))
         return false;
     if (!m_router->hasPointAction(m_state.pendingPointAction, PointActionTrigger::MouseDown))
         return false;
@@ -300,8 +299,8 @@ void Session::closeForm(const std::string& name) {
 void Session::showPickList(const std::string& caption, std::vector<std::string> items,
                            const std::string& selected,
                            std::function<void(const std::string&)> choose) {
-    auto form = std::make_unique<PickListForm>(caption, std::move(items), selected,
-                                               std::move(choose));
+    auto form =
+        std::make_unique<PickListForm>(caption, std::move(items), selected, std::move(choose));
     Form& kept = keepForm(std::move(form));
     showForm(kept);
 }
@@ -399,4 +398,4 @@ void Session::followState() {
     refreshCaption();
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "calc/lighting_command.h"
-#include "symbols/luminaire_layout.h"
 #include "engine/cad.h"
-#include "engine/shape.h"
 #include "engine/interaction.h"
+#include "engine/shape.h"
 #include "model/data_paths.h"
 #include "model/program_state.h"
 #include "session/document_commands.h"
 #include "session/event_router.h"
 #include "session/menu_table.h"
+#include "symbols/luminaire_layout.h"
 
 namespace dvp {
 
@@ -182,8 +182,7 @@ public:
     // The generic pick list `secim`/`List1`: its caption says what it chooses; choosing an
     // entry runs `choose` with it and hides the list.
     void showPickList(const std::string& caption, std::vector<std::string> items,
-                      const std::string& selected,
-                      std::function<void(const std::string&)> choose);
+                      const std::string& selected, std::function<void(const std::string&)> choose);
 
     // "Resim Olarak Kaydet": the background becomes white (with the message saying so), then
     // the view is written as a raster image to the file the user names.
@@ -319,4 +318,4 @@ private:
     SessionView* m_view = &m_headless;
 };
 
-}  // namespace dvp
+} // namespace dvp

@@ -18,8 +18,8 @@
 namespace dvp {
 
 namespace {
-constexpr int kMagnifierSize = 300;  // pixels
-}  // namespace
+constexpr int kMagnifierSize = 300; // pixels
+} // namespace
 
 void Session::installAids() {
     // ---- Offset, break, corner ----
@@ -50,9 +50,8 @@ void Session::installAids() {
              .release = endPick,
              .topFrame = true});
     // The menu entries press their buttons.
-    for (const auto& [entry, tool] : {std::pair{"mnuofset", "baski"},
-                                      {"mnukir", "kir"},
-                                      {"mnufillet", "fillet"}})
+    for (const auto& [entry, tool] :
+         {std::pair{"mnuofset", "baski"}, {"mnukir", "kir"}, {"mnufillet", "fillet"}})
         m_menus.bind(entry, [this, tool = tool](int) { toolbar(tool, button::Left); });
     m_router->addListener(mirror.get());
 
@@ -142,13 +141,15 @@ void Session::installAids() {
                      .kind = MenuKind::Button,
                      .icon = icon,
                      .toolTip = tip,
-                     .run = [this, command = command](int) {
-                         releaseAllTools();
-                         m_processor->runCommand(command);
-                     },
-                     .availableWhen = [this, command = command] {
-                         return m_processor->registry().find(command) != nullptr;
-                     }});
+                     .run =
+                         [this, command = command](int) {
+                             releaseAllTools();
+                             m_processor->runCommand(command);
+                         },
+                     .availableWhen =
+                         [this, command = command] {
+                             return m_processor->registry().find(command) != nullptr;
+                         }});
 }
 
-}  // namespace dvp
+} // namespace dvp

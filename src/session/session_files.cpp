@@ -1,9 +1,9 @@
 // The file subsystem's commands in the session's document slots: the engine's file reader and
 // writer for both drawings, the commands' context with the session's hooks, and the window
 // following the shared state after each command.
+#include "engine/text_case.h"
 #include "files/drawing_files.h"
 #include "files/dwg_import.h"
-#include "engine/text_case.h"
 #include "files/file_commands.h"
 #include "session/session.h"
 
@@ -84,4 +84,4 @@ void Session::saveAsImage() {
         m_ui.message(*path + filemsg::kSaveFailedSuffix + error);
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -106,4 +106,4 @@ void Session::coverPage() {
     m_view->repaint();
 }
 
-}  // namespace dvp
+} // namespace dvp

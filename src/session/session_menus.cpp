@@ -17,7 +17,7 @@ namespace {
 constexpr int kMirrorSnapModes = snap::Endpoint | snap::Midpoint | snap::Intersection |
                                  snap::Perpendicular | snap::Centre | snap::Quadrant;
 
-}  // namespace
+} // namespace
 
 void Session::installMenus() {
     MenuTable& t = m_menus;
@@ -46,8 +46,8 @@ void Session::installMenus() {
                       .availableWhen = hasCommand(command)});
     };
     // A document command's entry, available while its slot is filled.
-    auto docEntry = [&](const char* parent, const char* name, const char* caption,
-                        auto slot, const char* shortcut = "") {
+    auto docEntry = [&](const char* parent, const char* name, const char* caption, auto slot,
+                        const char* shortcut = "") {
         t.add({.name = name,
                .caption = caption,
                .parent = parent,
@@ -221,10 +221,9 @@ void Session::installMenus() {
     engineEntry("mnugorunum", "mnukaydir", "Çizimi Kaydır", cmd::Pan);
     engineEntry("mnugorunum", "mnubuykuc", "Çizimi Büyüt Küçült", cmd::ZoomRealtime);
     t.separator("mnugorunum");
-    t.add({.name = "mnuyenile",
-           .caption = "Yenile",
-           .parent = "mnugorunum",
-           .run = [this](int) { m_view->repaint(); }});
+    t.add({.name = "mnuyenile", .caption = "Yenile", .parent = "mnugorunum", .run = [this](int) {
+               m_view->repaint();
+           }});
     t.add({.name = "mnuyenidenolustur",
            .caption = "Yeniden Oluştur",
            .parent = "mnugorunum",
@@ -248,24 +247,22 @@ void Session::installMenus() {
     t.add({.name = "mnuzeminbey",
            .caption = "Zemin Beyaz",
            .parent = "mnuayarlar",
-           .run =
-               [this](int) {
-                   const bool white = !m_cad.settings().whiteBackground;
-                   m_cad.cadSetBackground(white);
-                   m_menus.find("mnuzeminbey")->caption = white ? "Zemin Siyah" : "Zemin Beyaz";
-                   m_view->modesChanged();
-                   m_view->repaint();
-               }});
+           .run = [this](int) {
+               const bool white = !m_cad.settings().whiteBackground;
+               m_cad.cadSetBackground(white);
+               m_menus.find("mnuzeminbey")->caption = white ? "Zemin Siyah" : "Zemin Beyaz";
+               m_view->modesChanged();
+               m_view->repaint();
+           }});
     t.add({.name = "mnugrip",
            .caption = "Gripleri Aç",
            .parent = "mnuayarlar",
            .checkable = true,
-           .run =
-               [this](int) {
-                   m_processor->setGrips(!m_processor->modes().grips);
-                   m_view->modesChanged();
-                   m_view->repaint();
-               }});
+           .run = [this](int) {
+               m_processor->setGrips(!m_processor->modes().grips);
+               m_view->modesChanged();
+               m_view->repaint();
+           }});
     t.add({.name = "mnucanlandirma",
            .caption = "Canlandırmaları Kapat",
            .parent = "mnuayarlar",
@@ -274,22 +271,20 @@ void Session::installMenus() {
     t.add({.name = "mnucizkalduz",
            .caption = "Çizgi Kalınlıklarını Düzelt",
            .parent = "mnuayarlar",
-           .run =
-               [this](int) {
-                   kalinlikDuzeltCommand(m_cad, m_ui);
-                   m_view->repaint();
-               }});
+           .run = [this](int) {
+               kalinlikDuzeltCommand(m_cad, m_ui);
+               m_view->repaint();
+           }});
     t.add({.name = "mnukatmanoz",
            .caption = "Katman Özelliklerini Kaydet",
            .parent = "mnuayarlar",
-           .run =
-               [this](int) {
-                   std::string error;
-                   if (!saveLayerDefaults(m_cad, m_options.paths, error))
-                       m_ui.message(error);
-                   else
-                       m_ui.setStatus("Katman özellikleri kaydedildi.");
-               }});
+           .run = [this](int) {
+               std::string error;
+               if (!saveLayerDefaults(m_cad, m_options.paths, error))
+                   m_ui.message(error);
+               else
+                   m_ui.setStatus("Katman özellikleri kaydedildi.");
+           }});
     planned("mnuayarlar", "mnucetvel", "Yükleme Cetveli");
     t.separator("mnuayarlar");
     windowEntry("mnuayarlar", "mnukatman", "Katman Ekleme  ve Düzenleme");
@@ -396,4 +391,4 @@ void Session::installMenus() {
     windowButton("SSCommand7", "layers", "Katman Ekleme  ve Düzenleme");
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -32,7 +32,7 @@ std::string localTime(int64_t seconds) {
     return buf;
 }
 
-}  // namespace
+} // namespace
 
 void Session::installRecovery() {
     m_recovery = std::make_unique<RecoveryStore>(m_options.paths.userDir() / kRecoveryFolder);
@@ -97,8 +97,8 @@ bool Session::offerRecovery() {
         const std::string name =
             entry.originalPath.empty() ? std::string("Adsız çizim") : entry.originalPath;
         const std::string question =
-            "Devreplan önceki çalışmasında beklenmedik biçimde kapandı.\n" + name +
-            " çiziminin " + localTime(entry.savedAt) +
+            "Devreplan önceki çalışmasında beklenmedik biçimde kapandı.\n" + name + " çiziminin " +
+            localTime(entry.savedAt) +
             " tarihli kurtarma kopyası açılsın mı?\n\n"
             "Evet: kopyayı aç.  Hayır: kopyayı sil.  İptal: sonraki açılışta yeniden sor.";
         const Answer a = m_ui.message(question, "Çizim Kurtarma", Buttons::YesNoCancel,
@@ -129,8 +129,7 @@ bool Session::offerRecovery() {
 void Session::afterFileCommand() {
     const std::string& path = m_state.drawingPath;
     std::error_code ec;
-    const bool inRecovery =
-        !path.empty() && fs::path(path).parent_path() == m_recovery->folder();
+    const bool inRecovery = !path.empty() && fs::path(path).parent_path() == m_recovery->folder();
     if (!path.empty() && !inRecovery && fs::is_regular_file(path, ec))
         rememberFile(path);
     if (!m_cad.cadIsModified() && !inRecovery) {
@@ -163,4 +162,4 @@ bool Session::openRecent(const std::string& path) {
     return m_docs.openPath && m_docs.openPath(path);
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -3,11 +3,11 @@
 // selections dialog on its tab.
 #include <cctype>
 
+#include "engine/selection.h"
 #include "engine/text_case.h"
 #include "engine/undo.h"
 #include "model/element_kind.h"
 #include "model/nearby_geometry.h"
-#include "engine/selection.h"
 #include "schedule/count_numbering.h"
 #include "session/session.h"
 #include "symbols/forms/ileti_form.h"
@@ -85,7 +85,7 @@ std::optional<std::string> askSectionText(Interaction& ui, const std::string& ol
     }
 }
 
-}  // namespace
+} // namespace
 
 void Session::editSymbol(EntityId entity) {
     m_cad.cadUnselectAll();
@@ -94,8 +94,7 @@ void Session::editSymbol(EntityId entity) {
         return;
     if (e->kind() == EntityKind::Text || e->kind() == EntityKind::MText) {
         const bool single = e->kind() == EntityKind::Text;
-        const std::string old =
-            single ? e->as<TextGeom>().text : m_cad.cadMTextString(entity);
+        const std::string old = single ? e->as<TextGeom>().text : m_cad.cadMTextString(entity);
         const auto given = m_ui.input(kNewTextPrompt, {}, old);
         if (given && !given->empty()) {
             Transaction tr(m_cad.drawing(), "Yazı");
@@ -137,8 +136,8 @@ void Session::editSymbol(EntityId entity) {
         // smudged text.
         m_cad.cadEraseEntity(entity);
         m_cad.cadRedraw();
-        buildNearbyGeometryViaScratch(m_state.nearbyGeometry, m_cad, m_scratch, *m_clipboard,
-                                      at.x, at.y, 10);
+        buildNearbyGeometryViaScratch(m_state.nearbyGeometry, m_cad, m_scratch, *m_clipboard, at.x,
+                                      at.y, 10);
         return;
     }
     openSelectionsDialog(entity);
@@ -193,7 +192,7 @@ IletiServices Session::selectionsServices() {
     return s;
 }
 
-}  // namespace dvp
+} // namespace dvp
 
 namespace dvp {
 
@@ -212,4 +211,4 @@ void Session::editLuminaireLabel(const std::string& label, bool add) {
     showForm(editor);
 }
 
-}  // namespace dvp
+} // namespace dvp

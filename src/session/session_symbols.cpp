@@ -35,7 +35,7 @@ std::string* currentNameOf(ProgramState& st, const std::string& tool) {
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 void Session::installSymbols() {
     SymbolToolHooks hooks;
@@ -107,8 +107,8 @@ void Session::installSymbols() {
              .press = [select] { select->switchedOn(); },
              .release = [select] { select->switchedOff(); }});
 
-    auto move = std::make_shared<SpecialMoveTool>(m_cad, m_scratch, *m_clipboard, m_state,
-                                                  *placer, hooks);
+    auto move =
+        std::make_shared<SpecialMoveTool>(m_cad, m_scratch, *m_clipboard, m_state, *placer, hooks);
     m_ownedTools.push_back(move);
     addTool({.name = "oztasi",
              .events = move.get(),
@@ -117,9 +117,7 @@ void Session::installSymbols() {
 
     auto push = std::make_shared<PushTool>(m_cad, m_state);
     m_ownedTools.push_back(push);
-    addTool({.name = "ittir",
-             .events = push.get(),
-             .rightPress = [picker] { picker("ittir"); }});
+    addTool({.name = "ittir", .events = push.get(), .rightPress = [picker] { picker("ittir"); }});
 
     // `lamba` comes with the automatic layout; its picker is here already.
     if (!hasTool("lamba"))
@@ -130,4 +128,4 @@ void Session::installSymbols() {
     m_router->addListener(corrections.get());
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -72,4 +72,4 @@ void Session::installBoardEntries() {
              .pushButton = true});
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -13,7 +13,7 @@ namespace {
 
 bool cutLayer(std::string_view name) {
     static const std::string_view layers[] = {
-        "elkisikhat", "elkprizhat", "elktelefonhat", "elktelevizhat", "elkdata", "elkupshat",
+        "elkisikhat", "elkprizhat", "elktelefonhat", "elktelevizhat", "elkdata",  "elkupshat",
         "elkzilhat",  "elkyangin",  "elkhoperlor",   "elktoprak",     "elkDuvar", "elksembol"};
     for (std::string_view l : layers)
         if (equalsIgnoreCase(name, l))
@@ -21,7 +21,7 @@ bool cutLayer(std::string_view name) {
     return startsWithIgnoreCase(name, "elkkolonhat");
 }
 
-}  // namespace
+} // namespace
 
 int cutLinesAtJunction(Cad& cad, Point p, double r) {
     Drawing& d = cad.drawing();
@@ -58,4 +58,4 @@ int cutLinesAtJunction(Cad& cad, Point p, double r) {
     return changed;
 }
 
-}  // namespace dvp
+} // namespace dvp

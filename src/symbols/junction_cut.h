@@ -14,4 +14,4 @@ inline constexpr double kJunctionRadius = 2.4;
 // 2.4 units from p along their rotation. Returns how many entities changed.
 int cutLinesAtJunction(Cad& cad, Point p, double r);
 
-}  // namespace dvp
+} // namespace dvp

@@ -23,7 +23,7 @@ size_t characterCount(std::string_view utf8) {
     return n;
 }
 
-}  // namespace
+} // namespace
 
 LuminaireLabel parseLuminaireLabel(std::string_view label) {
     LuminaireLabel out;
@@ -51,7 +51,7 @@ LuminaireLabel parseLuminaireLabel(std::string_view label) {
     out.lampPower = std::string(rest.substr(0, rest.find_first_of("Ww")));
     const double power = parseLeadingNumber(out.lampPower) * parseLeadingNumber(countText);
     if (power == 0) {
-        out.message = kLabelErrorMessage;  // powers stay "0"
+        out.message = kLabelErrorMessage; // powers stay "0"
         return out;
     }
     out.luminairePowerValue = power;
@@ -66,4 +66,4 @@ LuminaireLabel parseLuminaireLabel(std::string_view label, Interaction& ui) {
     return out;
 }
 
-}  // namespace dvp
+} // namespace dvp

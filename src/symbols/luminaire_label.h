@@ -11,10 +11,10 @@
 namespace dvp {
 
 struct LuminaireLabel {
-    std::string type;                  // the characters before the first "-"
-    std::string lampPower = "0";       // the characters of one lamp's power, in W
-    std::string luminairePower = "0";  // lamp count × lamp power in W; "0" means the label failed
-    double luminairePowerValue = 0;    // the same as a number
+    std::string type;                 // the characters before the first "-"
+    std::string lampPower = "0";      // the characters of one lamp's power, in W
+    std::string luminairePower = "0"; // lamp count × lamp power in W; "0" means the label failed
+    double luminairePowerValue = 0;   // the same as a number
     // The message the parser shows for a faulty label (nothing for a good label, and
     // nothing for a label of three characters or fewer).
     std::optional<std::string> message;
@@ -35,4 +35,4 @@ LuminaireLabel parseLuminaireLabel(std::string_view label);
 // The same, showing the parser's message (if any) in an OK box.
 LuminaireLabel parseLuminaireLabel(std::string_view label, Interaction& ui);
 
-}  // namespace dvp
+} // namespace dvp

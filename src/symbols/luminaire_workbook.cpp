@@ -22,9 +22,8 @@ bool readLabels(const DataPaths& paths, Workbook& wb) {
     std::string error;
     const std::filesystem::path user = paths.userDir() / std::string(kLuminaireWorkbookFile);
     std::error_code ec;
-    const std::filesystem::path path = std::filesystem::exists(user, ec)
-                                           ? user
-                                           : paths.programFile(kLuminaireWorkbookFile);
+    const std::filesystem::path path =
+        std::filesystem::exists(user, ec) ? user : paths.programFile(kLuminaireWorkbookFile);
     return readWorkbook(path.string(), wb, error);
 }
 
@@ -55,7 +54,7 @@ std::optional<std::string> userCopy(const DataPaths& paths, Workbook& wb, std::s
     return path->string();
 }
 
-}  // namespace
+} // namespace
 
 std::vector<std::string> loadLuminaireLabels(const DataPaths& paths) {
     return firstColumn(paths, kLabelSheet);
@@ -66,7 +65,7 @@ std::vector<std::string> loadRoomNames(const DataPaths& paths) {
 }
 
 std::optional<std::pair<int, LabelRow>> findLabelRow(const DataPaths& paths,
-                                                      const std::string& label) {
+                                                     const std::string& label) {
     Workbook wb;
     if (!readLabels(paths, wb))
         return std::nullopt;
@@ -106,8 +105,7 @@ bool appendLabelRow(const DataPaths& paths, const LabelRow& row, std::string& er
     return writeWorkbook(*path, wb, error);
 }
 
-bool changeLabelRow(const DataPaths& paths, int position, const LabelRow& row,
-                    std::string& error) {
+bool changeLabelRow(const DataPaths& paths, int position, const LabelRow& row, std::string& error) {
     Workbook wb;
     const auto path = userCopy(paths, wb, error);
     if (!path)
@@ -125,4 +123,4 @@ bool changeLabelRow(const DataPaths& paths, int position, const LabelRow& row,
     return writeWorkbook(*path, wb, error);
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -15,9 +15,9 @@ namespace dvp {
 // One data row of "Sayfa1": columns 0 to 3 as texts.
 struct LabelRow {
     std::string label;
-    std::string flux;        // lm of one lamp
-    std::string rodLength;   // cm
-    std::string energySaving;  // "E" or "H"
+    std::string flux;         // lm of one lamp
+    std::string rodLength;    // cm
+    std::string energySaving; // "E" or "H"
 };
 
 // Every non-empty first-column value of "Sayfa1" after its header, trimmed, in row order.
@@ -28,13 +28,12 @@ std::vector<std::string> loadRoomNames(const DataPaths& paths);
 // The first data row whose trimmed label equals `label` exactly, with its 0-based position
 // among the data rows.
 std::optional<std::pair<int, LabelRow>> findLabelRow(const DataPaths& paths,
-                                                      const std::string& label);
+                                                     const std::string& label);
 
 // Appends a row (flux and rod length written as numbers). False with a message on failure.
 bool appendLabelRow(const DataPaths& paths, const LabelRow& row, std::string& error);
 // Rewrites the data row at `position` (columns written as the texts given). False with a
 // message when the row no longer exists or the workbook cannot be written.
-bool changeLabelRow(const DataPaths& paths, int position, const LabelRow& row,
-                    std::string& error);
+bool changeLabelRow(const DataPaths& paths, int position, const LabelRow& row, std::string& error);
 
-}  // namespace dvp
+} // namespace dvp

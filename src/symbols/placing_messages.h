@@ -12,4 +12,4 @@ inline constexpr const char* kFeedBelowMessage = "Altında buat var başka bir n
 inline constexpr const char* kSymbolBelowMessage = "Altında sembol var başka bir noktayı deneyin";
 inline constexpr const char* kJunctionHereMessage = "Zaten Burada Buat Var.";
 
-}  // namespace dvp
+} // namespace dvp

@@ -23,7 +23,7 @@ double fullTurn(double a) {
     return a < 0 ? a + 2 * kPi : a;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<WallFoot> wallAt(const NearbyGeometry& cache, Point c, double r, double offset,
                                const SegmentFilter& filter, bool* degenerate) {
@@ -119,9 +119,8 @@ bool cacheLayerIs(std::string_view cached, std::string_view layer) {
 
 bool isJunctionLineLayer(std::string_view cached) {
     static const std::string_view layers[] = {
-        "elkisikhat", "elktelefonhat", "elktelevizhat", "elkprizhat", "elkkolonhat",
-        "elkzilhat",  "elkyangin",     "elkhoperlor",   "elkdata",    "elkDuvar",
-        "elktoprak"};
+        "elkisikhat", "elktelefonhat", "elktelevizhat", "elkprizhat", "elkkolonhat", "elkzilhat",
+        "elkyangin",  "elkhoperlor",   "elkdata",       "elkDuvar",   "elktoprak"};
     for (std::string_view l : layers)
         if (cacheLayerIs(cached, l))
             return true;
@@ -177,4 +176,4 @@ std::optional<LineEnd> segmentEndAt(const NearbyGeometry& cache, Point c, double
     return std::nullopt;
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -35,7 +35,7 @@ std::optional<WallFoot> wallAt(const NearbyGeometry& cache, Point c, double r, d
 struct WallSearch {
     enum class Outcome { Found, NoSegments, NotFound, Degenerate } outcome = Outcome::NotFound;
     WallFoot foot;
-    double distance = 0;  // the search distance that found it
+    double distance = 0; // the search distance that found it
 };
 WallSearch searchWall(const NearbyGeometry& cache, Point c, double offset, double start,
                       double step, double limit, const SegmentFilter& filter = {});
@@ -61,7 +61,7 @@ bool isJunctionLineLayer(std::string_view cached);
 struct LineEnd {
     Point at;
     double rotation = 0;
-    bool onGuide = false;  // the end belonged to a segment of "elkDuvar"
+    bool onGuide = false; // the end belonged to a segment of "elkDuvar"
 };
 enum class LineEndOutcome { Found, Refused, NotFound };
 
@@ -76,4 +76,4 @@ std::optional<LineEndOutcome> feedEndAt(const NearbyGeometry& cache, Point c, do
 std::optional<LineEnd> segmentEndAt(const NearbyGeometry& cache, Point c, double r,
                                     const std::vector<std::string_view>& layers);
 
-}  // namespace dvp
+} // namespace dvp

@@ -39,7 +39,7 @@ void commonSteps(Cad& cad) {
     cad.cadSetPrompt("");
 }
 
-}  // namespace
+} // namespace
 
 // ---- Placing tools ---------------------------------------------------------------------------
 
@@ -239,8 +239,8 @@ void PushTool::onEngineEvent(const EngineEvent& e) {
 
 // ---- oztasi ----------------------------------------------------------------------------------
 
-SpecialMoveTool::SpecialMoveTool(Cad& cad, Cad& scratch, Clipboard& clipboard,
-                                 ProgramState& state, SymbolPlacer& placer, SymbolToolHooks hooks)
+SpecialMoveTool::SpecialMoveTool(Cad& cad, Cad& scratch, Clipboard& clipboard, ProgramState& state,
+                                 SymbolPlacer& placer, SymbolToolHooks hooks)
     : m_cad(cad), m_scratch(scratch), m_clipboard(clipboard), m_state(state), m_placer(placer),
       m_hooks(std::move(hooks)) {}
 
@@ -307,9 +307,10 @@ void SpecialMoveTool::onEngineEvent(const EngineEvent& e) {
         if (name.empty())
             break;
         const Point at = m_cad.cadInsertPoint(m_dragged);
-        m_hooks.outline(m_placer.outlineOf(
-            {name, {at.x + e.world.x - m_from.x, at.y + e.world.y - m_from.y},
-             m_cad.cadInsertAngle(m_dragged)}));
+        m_hooks.outline(
+            m_placer.outlineOf({name,
+                                {at.x + e.world.x - m_from.x, at.y + e.world.y - m_from.y},
+                                m_cad.cadInsertAngle(m_dragged)}));
         break;
     }
     case EventType::MouseUp: {
@@ -377,4 +378,4 @@ void SymbolCorrections::onEngineEvent(const EngineEvent& e) {
         }
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -122,4 +122,4 @@ private:
     std::function<std::string()> m_activeTool;
 };
 
-}  // namespace dvp
+} // namespace dvp

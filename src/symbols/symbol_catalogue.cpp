@@ -9,14 +9,22 @@ namespace dvp {
 bool inCatalogueList(std::string_view blockName, CatalogueList list) {
     auto ends = [&](std::string_view e) { return blockNameEndsWith(blockName, e); };
     switch (list) {
-    case CatalogueList::Sockets: return ends("Priz");
-    case CatalogueList::Boards: return ends("Panosu") || ends("Kutusu");
-    case CatalogueList::Luminaires: return ends("Armatür") && !ends("Aplik Armatür");
-    case CatalogueList::WallLuminaires: return ends("Aplik Armatür");
-    case CatalogueList::Switches: return ends("Anahtar");
-    case CatalogueList::WeakCurrent: return ends("zyf");
-    case CatalogueList::Feeds: return ends("Besleme");
-    case CatalogueList::All: return !trimBlanks(blockName).empty() && blockName.front() != '*';
+    case CatalogueList::Sockets:
+        return ends("Priz");
+    case CatalogueList::Boards:
+        return ends("Panosu") || ends("Kutusu");
+    case CatalogueList::Luminaires:
+        return ends("Armatür") && !ends("Aplik Armatür");
+    case CatalogueList::WallLuminaires:
+        return ends("Aplik Armatür");
+    case CatalogueList::Switches:
+        return ends("Anahtar");
+    case CatalogueList::WeakCurrent:
+        return ends("zyf");
+    case CatalogueList::Feeds:
+        return ends("Besleme");
+    case CatalogueList::All:
+        return !trimBlanks(blockName).empty() && blockName.front() != '*';
     }
     return false;
 }
@@ -58,4 +66,4 @@ std::vector<std::string> pushDirections() {
     return {"İleri", "Geri", "Yana İleri", "Yana Geri"};
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -12,14 +12,14 @@ namespace dvp {
 
 // The lists of the selections dialog's tabs and of the tools' quick pickers.
 enum class CatalogueList {
-    Sockets,         // names ending "Priz"
-    Boards,          // "Panosu" or "Kutusu"
-    Luminaires,      // "Armatür" but not "Aplik Armatür"
-    WallLuminaires,  // "Aplik Armatür"
-    Switches,        // "Anahtar"
-    WeakCurrent,     // "zyf"
-    Feeds,           // "Besleme"
-    All,             // every block
+    Sockets,        // names ending "Priz"
+    Boards,         // "Panosu" or "Kutusu"
+    Luminaires,     // "Armatür" but not "Aplik Armatür"
+    WallLuminaires, // "Aplik Armatür"
+    Switches,       // "Anahtar"
+    WeakCurrent,    // "zyf"
+    Feeds,          // "Besleme"
+    All,            // every block
 };
 
 // Whether a block name belongs to a list (letter case ignored, surrounding blanks ignored).
@@ -41,4 +41,4 @@ bool quickPickerOf(std::string_view tool, QuickPicker& out);
 // The push directions of `ittir`.
 std::vector<std::string> pushDirections();
 
-}  // namespace dvp
+} // namespace dvp

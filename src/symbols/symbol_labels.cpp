@@ -33,4 +33,4 @@ Point luminaireLabelPoint(Point at, double angle) {
     return {at.x + 25, at.y};
 }
 
-}  // namespace dvp
+} // namespace dvp

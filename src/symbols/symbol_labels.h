@@ -18,4 +18,4 @@ Point luminaireLabelPoint(Point at, double angle);
 // An angle in whole degrees in [0, 360) (halves to even).
 double wholeDegrees(double angle);
 
-}  // namespace dvp
+} // namespace dvp

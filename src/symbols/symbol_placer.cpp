@@ -28,9 +28,9 @@ const std::vector<std::string_view> kWeakCurrentLines = {"elkzilhat", "elkyangin
 const std::vector<std::string_view> kSwitchLines = {"elkisikhat", "elkDuvar"};
 
 struct WallRule {
-    std::initializer_list<std::string_view> guard;  // a picked block with these endings
-    double offset;                                   // from the wall
-    bool boardTurn;                                  // rotation n − 90° (boards, feeds)
+    std::initializer_list<std::string_view> guard; // a picked block with these endings
+    double offset;                                 // from the wall
+    bool boardTurn;                                // rotation n − 90° (boards, feeds)
     std::initializer_list<std::string_view> conflict;
     double conflictDistance;
     const char* conflictMessage;
@@ -38,18 +38,22 @@ struct WallRule {
 
 const WallRule& ruleOf(WallTool tool) {
     static const WallRule socket{{"Priz"}, 5, false, {"Priz"}, 10, kSocketBelowMessage};
-    static const WallRule board{
-        {"Panosu", "Kutusu"}, 10, true, {"Panosu"}, 22, kBoardBelowMessage};
-    static const WallRule wallLuminaire{
-        {"Armatür"}, 5, false, {"Armatür"}, 20, kWallLuminaireBelowMessage};
+    static const WallRule board{{"Panosu", "Kutusu"}, 10, true, {"Panosu"}, 22, kBoardBelowMessage};
+    static const WallRule wallLuminaire{{"Armatür"}, 5,  false,
+                                        {"Armatür"}, 20, kWallLuminaireBelowMessage};
     static const WallRule wallSwitch{{"Armatür"}, 5, false, {}, 0, nullptr};
     static const WallRule feed{{"Besleme"}, 5, true, {"Besleme"}, 6, kFeedBelowMessage};
     switch (tool) {
-    case WallTool::Socket: return socket;
-    case WallTool::Board: return board;
-    case WallTool::WallLuminaire: return wallLuminaire;
-    case WallTool::Switch: return wallSwitch;
-    case WallTool::Feed: return feed;
+    case WallTool::Socket:
+        return socket;
+    case WallTool::Board:
+        return board;
+    case WallTool::WallLuminaire:
+        return wallLuminaire;
+    case WallTool::Switch:
+        return wallSwitch;
+    case WallTool::Feed:
+        return feed;
     }
     return socket;
 }
@@ -97,7 +101,7 @@ bool viewScaleUsable(const Cad& cad) {
     return std::isfinite(s) && s > 0;
 }
 
-}  // namespace
+} // namespace
 
 EntityId insertSymbolOnLayer(Cad& cad, const std::string& block, Point at, double rotation,
                              bool layerStyle) {
@@ -118,11 +122,16 @@ SymbolPlacer::SymbolPlacer(Cad& cad, Interaction& ui, ProgramState& state)
 
 const std::string& SymbolPlacer::currentSymbol(WallTool tool) const {
     switch (tool) {
-    case WallTool::Socket: return m_state.currentSocketName;
-    case WallTool::Board: return m_state.currentPanelName;
-    case WallTool::WallLuminaire: return m_state.currentWallLuminaireName;
-    case WallTool::Switch: return m_state.currentSwitchName;
-    case WallTool::Feed: return m_state.currentFeedName;
+    case WallTool::Socket:
+        return m_state.currentSocketName;
+    case WallTool::Board:
+        return m_state.currentPanelName;
+    case WallTool::WallLuminaire:
+        return m_state.currentWallLuminaireName;
+    case WallTool::Switch:
+        return m_state.currentSwitchName;
+    case WallTool::Feed:
+        return m_state.currentFeedName;
     }
     return m_state.currentSocketName;
 }
@@ -160,7 +169,8 @@ EntityId SymbolPlacer::placeOnWall(WallTool tool, Point c, EntityId picked) {
     Point s = found.foot.at;
     if (tool == WallTool::Socket)
         s = alignBackToBack(cache, s, n);
-    if (rule.conflictMessage && nearReference(cache, s, rule.conflictDistance, rule.conflict) >= 0) {
+    if (rule.conflictMessage &&
+        nearReference(cache, s, rule.conflictDistance, rule.conflict) >= 0) {
         refuse(rule.conflictMessage);
         return {};
     }
@@ -214,8 +224,8 @@ EntityId SymbolPlacer::placeSwitch(Point c, EntityId picked) {
     if (!end)
         return {};
     Transaction tr(m_cad.drawing(), "Anahtar");
-    const EntityId ref = insertSymbol(m_state.currentSwitchName, end->at,
-                                      snapAngleToAxes(end->rotation), true);
+    const EntityId ref =
+        insertSymbol(m_state.currentSwitchName, end->at, snapAngleToAxes(end->rotation), true);
     if (!ref)
         tr.cancel();
     m_cad.cadRedraw();
@@ -284,7 +294,8 @@ EntityId SymbolPlacer::placeJunction(Point c, EntityId picked) {
     if (!finite(c))
         return {};
     const Entity* pe = d.entity(picked);
-    if (pe && pe->kind() == EntityKind::Insert && blockNameEndsWith(blockNameOf(m_cad, picked), "Besleme")) {
+    if (pe && pe->kind() == EntityKind::Insert &&
+        blockNameEndsWith(blockNameOf(m_cad, picked), "Besleme")) {
         p = m_cad.cadInsertPoint(picked);
     } else if (pe && pe->kind() == EntityKind::Polyline) {
         const auto& verts = pe->as<PolylineGeom>().vertices;
@@ -357,8 +368,8 @@ std::optional<Placement> SymbolPlacer::previewPlacement(const std::string& tool,
     const NearbyGeometry& cache = m_state.nearbyGeometry;
     if (!finite(c) || (cache.nearSegments.empty() && cache.nearInserts.empty()))
         return std::nullopt;
-    auto onWall = [&](WallTool t, double start, double step, double limit)
-        -> std::optional<Placement> {
+    auto onWall = [&](WallTool t, double start, double step,
+                      double limit) -> std::optional<Placement> {
         const WallSearch found = searchWall(cache, c, 5, start, step, limit);
         if (found.outcome != WallSearch::Outcome::Found)
             return std::nullopt;
@@ -437,11 +448,14 @@ Primitives SymbolPlacer::outlineOf(const Placement& p) const {
         case EntityKind::Line:
         case EntityKind::Polyline:
         case EntityKind::Arc:
-        case EntityKind::Circle: collectPrimitives(d, child, out, xf); break;
-        default: break;
+        case EntityKind::Circle:
+            collectPrimitives(d, child, out, xf);
+            break;
+        default:
+            break;
         }
     }
     return out;
 }
 
-}  // namespace dvp
+} // namespace dvp

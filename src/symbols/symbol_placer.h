@@ -18,11 +18,11 @@ namespace dvp {
 
 // The wall tools and what each does at the wall.
 enum class WallTool {
-    Socket,         // `priz`
-    Board,          // `Pano`
-    WallLuminaire,  // `Aplik`
-    Switch,         // `Anahtar` with Shift
-    Feed,           // `buat` with Shift
+    Socket,        // `priz`
+    Board,         // `Pano`
+    WallLuminaire, // `Aplik`
+    Switch,        // `Anahtar` with Shift
+    Feed,          // `buat` with Shift
 };
 
 // Where a click would put a symbol: point, rotation (radians) and the block.
@@ -70,4 +70,4 @@ private:
 EntityId insertSymbolOnLayer(Cad& cad, const std::string& block, Point at, double rotation,
                              bool layerStyle = true);
 
-}  // namespace dvp
+} // namespace dvp

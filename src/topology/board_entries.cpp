@@ -14,9 +14,9 @@ namespace dvp {
 namespace {
 constexpr const char* kTakeSymbol = "Linye Alma ile Besleme";
 constexpr const char* kSendSymbol = "Linye Gonderme ile Besleme";
-constexpr double kStubLength = 10;   // the stub reaches this far out from the edge
-constexpr double kFeedBeyond = 2.4;  // the take symbol's centre lies this far beyond the stub
-}  // namespace
+constexpr double kStubLength = 10;  // the stub reaches this far out from the edge
+constexpr double kFeedBeyond = 2.4; // the take symbol's centre lies this far beyond the stub
+} // namespace
 
 int linyeleriolustur(Cad& cad, EntityId board, const ProgramState& state) {
     const TraceView view(cad.drawing(), TraceScope::WholeDrawing);
@@ -86,7 +86,7 @@ int rewriteSendLabels(Cad& cad, const std::string& letter) {
             continue;
         const size_t dash = label.find('-', 2);
         if (dash == std::string::npos || dash <= 2)
-            continue;  // no board name between "L:" and "-"
+            continue; // no board name between "L:" and "-"
         const std::string boardName = label.substr(2, dash - 2);
         cad.cadSetAttribValue(attr, boardName + "/" + letter + label.substr(dash + 1));
         ++changed;
@@ -102,4 +102,4 @@ int sendLabelRewriteCommand(Cad& cad, Interaction& ui) {
     return rewriteSendLabels(cad, *answer);
 }
 
-}  // namespace dvp
+} // namespace dvp

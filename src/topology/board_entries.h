@@ -35,4 +35,4 @@ int rewriteSendLabels(Cad& cad, const std::string& letter);
 // nothing.
 int sendLabelRewriteCommand(Cad& cad, Interaction& ui);
 
-}  // namespace dvp
+} // namespace dvp

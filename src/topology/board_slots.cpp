@@ -10,10 +10,10 @@
 namespace dvp {
 
 namespace {
-constexpr double kEdgeOffset = 13;  // the counting line's distance from the axis (× sy)
-constexpr double kHalfLength = 25;  // half the edge length (× sx)
+constexpr double kEdgeOffset = 13; // the counting line's distance from the axis (× sy)
+constexpr double kHalfLength = 25; // half the edge length (× sx)
 constexpr double kSlotWidth = 5;
-}  // namespace
+} // namespace
 
 BoardEdge boardEdge(const TraceView& view, EntityId board) {
     const Point ins = view.insertPoint(board);
@@ -67,4 +67,4 @@ BoardCircuits boardCircuits(const TraceView& view, EntityId board) {
     return out;
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -11,9 +11,9 @@
 namespace dvp {
 
 struct BoardEdge {
-    Point p1;       // the +θ end of the counting line, 13·sy off the axis
-    Point p2;       // its −θ end
-    int slots = 0;  // 50·sx / 5
+    Point p1;      // the +θ end of the counting line, 13·sy off the axis
+    Point p2;      // its −θ end
+    int slots = 0; // 50·sx / 5
 };
 
 BoardEdge boardEdge(const TraceView& view, EntityId board);
@@ -23,18 +23,18 @@ BoardEdge boardEdge(const TraceView& view, EntityId board);
 int slotOf(const TraceView& view, const BoardEdge& edge, EntityId line);
 
 struct BoardCircuit {
-    EntityId line;       // the circuit's line: the board line, or a line of its bundle
-    EntityId boardLine;  // the line in the slot
+    EntityId line;      // the circuit's line: the board line, or a line of its bundle
+    EntityId boardLine; // the line in the slot
     int slot = 0;
-    int branch = 0;  // 1-based position in the bundle; 0 for a line that is one circuit
+    int branch = 0; // 1-based position in the bundle; 0 for a line that is one circuit
 };
 
 struct BoardCircuits {
     // A line on a circuit layer crossing the edge whose ends both lie outside the slots.
     EntityId foreignLine;
-    std::vector<EntityId> boardLines;    // occupied slots in slot order
-    std::vector<int> slots;              // their slot numbers
-    std::vector<BoardCircuit> circuits;  // bundles split into their lines
+    std::vector<EntityId> boardLines;   // occupied slots in slot order
+    std::vector<int> slots;             // their slot numbers
+    std::vector<BoardCircuit> circuits; // bundles split into their lines
 };
 
 // Steps of the count: the lines on "elkisikhat", "elkprizhat" or a riser layer crossing the
@@ -43,4 +43,4 @@ struct BoardCircuits {
 // installation view.
 BoardCircuits boardCircuits(const TraceView& view, EntityId board);
 
-}  // namespace dvp
+} // namespace dvp

@@ -11,9 +11,9 @@ namespace dvp {
 
 namespace {
 
-constexpr double kLineEndProbe = 0.5;  // at the far end of a line
-constexpr double kFeedProbe = 2.5;     // around a feed symbol
-constexpr double kMultiProbe = 1;      // around a multi-line symbol
+constexpr double kLineEndProbe = 0.5; // at the far end of a line
+constexpr double kFeedProbe = 2.5;    // around a feed symbol
+constexpr double kMultiProbe = 1;     // around a multi-line symbol
 
 std::string joinPath(const std::string& path, EntityId e) {
     return path + "-" + std::to_string(e.value);
@@ -24,7 +24,7 @@ enum class At : uint8_t { Line, Feed, Multi };
 struct Level {
     At at;
     EntityId self;
-    Point centre;  // the far end of the line, or the symbol's insertion point
+    Point centre; // the far end of the line, or the symbol's insertion point
     std::string path;
     std::vector<EntityId> items;
     size_t next = 0;
@@ -95,7 +95,7 @@ public:
             const At at = top.at;
             const EntityId self = top.self;
             const Point centre = top.centre;
-            const std::string path = top.path;  // copies: entering pushes onto the stack
+            const std::string path = top.path; // copies: entering pushes onto the stack
             const int junction = top.junction;
             const std::string pathE = joinPath(path, e);
             if (m_view.isLine(e)) {
@@ -115,7 +115,7 @@ public:
                 m_s.foundBoard = e;
                 m_s.pathText = path;
                 if (m_light)
-                    m_stack.back().next = m_stack.back().items.size();  // this level stops
+                    m_stack.back().next = m_stack.back().items.size(); // this level stops
             }
         }
     }
@@ -129,7 +129,7 @@ private:
     std::unordered_set<EntityId> m_seen;
 };
 
-}  // namespace
+} // namespace
 
 std::optional<Point> farEnd(Point v0, Point last, Point arrival) {
     const double d0 = distance(arrival, v0), dn = distance(arrival, last);
@@ -174,4 +174,4 @@ void yolbulbuat(Cad& cad, TraceState& state, EntityId feed, EntityId from,
     w.run();
 }
 
-}  // namespace dvp
+} // namespace dvp

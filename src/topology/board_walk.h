@@ -34,4 +34,4 @@ void yolbuluc(Cad& cad, TraceState& state, EntityId line, Point arrival, const s
 // `yolbulbuat`: the light walk through a feed symbol reached from `from`.
 void yolbulbuat(Cad& cad, TraceState& state, EntityId feed, EntityId from, const std::string& path);
 
-}  // namespace dvp
+} // namespace dvp

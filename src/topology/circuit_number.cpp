@@ -10,10 +10,10 @@ namespace dvp {
 
 namespace {
 
-constexpr int kMaxSteps = 200;         // the search gives up after this many steps
-constexpr double kEndProbe = 1;        // half-size of the probe at a line's board end
-constexpr double kSymbolProbe = 2.54;  // half-size of the probe around a symbol
-constexpr double kLeavesSymbol = 2.6;  // a line leaves a symbol when its end is this near
+constexpr int kMaxSteps = 200;        // the search gives up after this many steps
+constexpr double kEndProbe = 1;       // half-size of the probe at a line's board end
+constexpr double kSymbolProbe = 2.54; // half-size of the probe around a symbol
+constexpr double kLeavesSymbol = 2.6; // a line leaves a symbol when its end is this near
 
 class Search {
 public:
@@ -90,7 +90,7 @@ private:
         std::vector<EntityId> branches;
         if (m_view.isMultiLine(e)) {
             if (m_dir == LineDirection::Reversed)
-                return false;  // the reversed search does not pass multi-line symbols
+                return false; // the reversed search does not pass multi-line symbols
             if (int order = cokluhatsirasi(m_view, line))
                 m_result.bundleOrder = order;
             branches = multiLineBranches(m_view, e);
@@ -112,7 +112,7 @@ private:
     std::unordered_set<EntityId> m_seen;
 };
 
-}  // namespace
+} // namespace
 
 std::optional<CircuitNumberSearch> searchCircuitBoard(const TraceView& view, EntityId line,
                                                       LineDirection direction) {
@@ -127,13 +127,13 @@ int circuitListNumber(const TraceView& view, const CircuitNumberSearch& search,
     const int slot = slotOf(view, boardEdge(view, search.board), search.boardLine);
     if (slot == 0)
         return 0;
-    int index = -1;  // position in bc.circuits
+    int index = -1; // position in bc.circuits
     for (size_t i = 0; i < bc.circuits.size(); ++i) {
         const BoardCircuit& c = bc.circuits[i];
         if (c.slot != slot)
             continue;
         if (index < 0)
-            index = static_cast<int>(i);  // a bundle picked at its own line: its first circuit
+            index = static_cast<int>(i); // a bundle picked at its own line: its first circuit
         if (c.branch == search.bundleOrder) {
             index = static_cast<int>(i);
             break;
@@ -170,4 +170,4 @@ CircuitNumberOutcome LinyeNoBul(Cad& cad, EntityId picked, Interaction& ui,
     return out;
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -22,11 +22,11 @@ inline constexpr const char* kCircuitNumberNotFoundMessage =
 
 // Where the board-ward search ended.
 struct CircuitNumberSearch {
-    EntityId board;       // the board reached
-    EntityId boardLine;   // the line that reached it
-    Point arrival;        // that line's end at the board
-    int bundleOrder = 0;  // order number at the last multi-line symbol passed (0: none)
-    int steps = 0;        // search steps taken (at most 200)
+    EntityId board;      // the board reached
+    EntityId boardLine;  // the line that reached it
+    Point arrival;       // that line's end at the board
+    int bundleOrder = 0; // order number at the last multi-line symbol passed (0: none)
+    int steps = 0;       // search steps taken (at most 200)
 };
 
 // Which way the lines are taken to run: as drawn (vertex 0 at the consumer, the program's
@@ -55,9 +55,9 @@ using CircuitEntryCounter = std::function<std::vector<int>(Cad& cad, EntityId bo
 // 0 when no number was found.
 struct CircuitNumberOutcome {
     int number = 0;
-    bool pickedSymbol = false;  // the message asking for a line was shown
+    bool pickedSymbol = false; // the message asking for a line was shown
 };
 CircuitNumberOutcome LinyeNoBul(Cad& cad, EntityId picked, Interaction& ui,
                                 const CircuitEntryCounter& entries = {});
 
-}  // namespace dvp
+} // namespace dvp

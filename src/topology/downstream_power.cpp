@@ -113,7 +113,7 @@ private:
     std::unordered_set<EntityId> m_seen;
 };
 
-}  // namespace
+} // namespace
 
 void ucgucu(Cad& cad, TraceState& state, EntityId line, Point arrival, int point) {
     PowerWalk(cad, state, point).run({false, line, {}, arrival});
@@ -123,4 +123,4 @@ void buatgucu(Cad& cad, TraceState& state, EntityId feed, EntityId arrivedOn, in
     PowerWalk(cad, state, point).run({true, feed, arrivedOn, {}});
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -17,4 +17,4 @@ void ucgucu(Cad& cad, TraceState& state, EntityId line, Point arrival, int point
 // when given. Feed symbols found there are not followed.
 void buatgucu(Cad& cad, TraceState& state, EntityId feed, EntityId arrivedOn, int point);
 
-}  // namespace dvp
+} // namespace dvp

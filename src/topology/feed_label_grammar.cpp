@@ -54,4 +54,4 @@ FeedLabel parseFeedLabel(std::string_view label) {
     return out;
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -10,12 +10,12 @@ namespace dvp {
 
 // The entries of the feed kind list (`Combo6`), by index.
 enum class FeedKind {
-    None = -1,          // nothing chosen: written like a riser
-    Riser = 0,          // "KolonHattı"
-    CircuitLine = 1,    // "Linye Hattı"
-    Staircase = 2,      // "Merdiven Aydınlatması"
-    EnergyTakeOff = 3,  // "Enerji Alış Noktası"
-    MainBoardFeed = 4,  // "Ana Tablodan Besleme"
+    None = -1,         // nothing chosen: written like a riser
+    Riser = 0,         // "KolonHattı"
+    CircuitLine = 1,   // "Linye Hattı"
+    Staircase = 2,     // "Merdiven Aydınlatması"
+    EnergyTakeOff = 3, // "Enerji Alış Noktası"
+    MainBoardFeed = 4, // "Ana Tablodan Besleme"
 };
 
 // The label written for a kind and the two fields of the feed page.
@@ -39,4 +39,4 @@ struct FeedLabel {
 // characters after which the fields start are skipped whatever they are.
 FeedLabel parseFeedLabel(std::string_view label);
 
-}  // namespace dvp
+} // namespace dvp

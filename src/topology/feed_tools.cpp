@@ -71,4 +71,4 @@ void notePickedFeed(const Cad& cad, ProgramState& state, EntityId picked) {
         state.selectedFeedPoint = view.insertPoint(picked);
 }
 
-}  // namespace dvp
+} // namespace dvp

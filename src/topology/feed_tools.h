@@ -23,9 +23,9 @@ inline constexpr const char* kDeleteFeedsMessage =
 inline constexpr const char* kFeedListCaption = "Beslemeler";
 
 enum class FeedTextOutcome {
-    Attached,      // the text became the feed symbol's record
-    Refused,       // wrong kinds or order: a message was shown
-    NotTwoChosen,  // another selection count: the junction-box placement tool is armed
+    Attached,     // the text became the feed symbol's record
+    Refused,      // wrong kinds or order: a message was shown
+    NotTwoChosen, // another selection count: the junction-box placement tool is armed
 };
 
 // With exactly two entities selected, a text first and a feed symbol second, the text is
@@ -48,4 +48,4 @@ void notePickedFeed(const Cad& cad, ProgramState& state, EntityId picked);
 // command that follows has ended.
 void noteOnlySelectedFeed(const Cad& cad, ProgramState& state);
 
-}  // namespace dvp
+} // namespace dvp

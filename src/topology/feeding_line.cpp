@@ -14,18 +14,18 @@ namespace dvp {
 
 namespace {
 
-constexpr double kBoardProbe = 1;       // around a board's insertion point
-constexpr double kLineEndProbe = 0.5;   // at the far end of a feeding line
-constexpr double kRiserEndProbe = 0.2;  // at the end of a riser line
-constexpr double kMultiProbe = 1;       // around a multi-line symbol
-constexpr double kFeedProbe = 2.46;     // around the feed symbol a riser starts at
-constexpr double kLeaveDistance = 2.5;  // a riser goes on from the end this far away
+constexpr double kBoardProbe = 1;      // around a board's insertion point
+constexpr double kLineEndProbe = 0.5;  // at the far end of a feeding line
+constexpr double kRiserEndProbe = 0.2; // at the end of a riser line
+constexpr double kMultiProbe = 1;      // around a multi-line symbol
+constexpr double kFeedProbe = 2.46;    // around the feed symbol a riser starts at
+constexpr double kLeaveDistance = 2.5; // a riser goes on from the end this far away
 
 bool onFeedingLayer(const TraceView& v, EntityId id) {
     return v.isLine(id) && isCircuitLayer(v.layerName(id), NameMatch::IgnoreCase);
 }
 
-}  // namespace
+} // namespace
 
 BoardPowerText storedBoardPower(const Cad& cad, EntityId board) {
     const TraceView v(cad.drawing(), TraceScope::WholeDrawing);
@@ -103,7 +103,7 @@ RiserLength beslemeucundangit(Cad& cad, EntityId line, double length, Point arri
     std::unordered_set<EntityId> seen;
     for (;;) {
         if (!seen.insert(line).second) {
-            out.length = -5;  // the riser runs in a ring: it branches somewhere
+            out.length = -5; // the riser runs in a ring: it branches somewhere
             break;
         }
         out.length += v.length(line);
@@ -152,7 +152,7 @@ RiserLength beslemeucundangit(Cad& cad, EntityId line, double length, Point arri
                 arrival = ins;
                 continue;
             }
-            break;  // the walk ends with the length so far
+            break; // the walk ends with the length so far
         }
         out.length = -2;
         break;
@@ -181,7 +181,7 @@ bool riserLabelNames(std::string_view label, const std::string& boardName) {
     return false;
 }
 
-}  // namespace
+} // namespace
 
 RiserLength kolonhattibeslemeboyu(Cad& cad, const std::string& boardName,
                                   const BoardPowerOf& powerOf) {
@@ -196,7 +196,7 @@ RiserLength kolonhattibeslemeboyu(Cad& cad, const std::string& boardName,
             feed = id;
     }
     if (!feed)
-        return out;  // 0
+        return out; // 0
     const Point ins = v.insertPoint(feed);
     std::vector<EntityId> found = v.probe(ins, kFeedProbe);
     if (found.size() > 2)
@@ -221,4 +221,4 @@ RiserLength kolonhattibeslemeboyu(Cad& cad, const std::string& boardName,
     return out;
 }
 
-}  // namespace dvp
+} // namespace dvp

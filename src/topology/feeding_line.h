@@ -75,4 +75,4 @@ inline constexpr const char* kJunctionBoxFeedsBoardMessage =
     "dallanmamalıdır.Hesap burada sonlandırılacak. ";
 inline constexpr const char* kErrorLabel = "hata";
 
-}  // namespace dvp
+} // namespace dvp

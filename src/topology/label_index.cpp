@@ -31,7 +31,7 @@ void LabelIndex::onChange(const DrawingChange& change) {
     case DrawingChange::What::EntityErased:
         unindex(change.entity);
         break;
-    case DrawingChange::What::TablesChanged:  // a renamed block or layer changes what is filed
+    case DrawingChange::What::TablesChanged: // a renamed block or layer changes what is filed
     case DrawingChange::What::Reset:
         m_built = false;
         m_feeds.clear();
@@ -102,4 +102,4 @@ std::vector<EntityId> LabelIndex::boards(std::string_view label) const {
     return lookup(Kind::Board, label);
 }
 
-}  // namespace dvp
+} // namespace dvp

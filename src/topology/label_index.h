@@ -35,7 +35,7 @@ private:
         std::string label;
         uint32_t order;
     };
-    using Bucket = std::map<uint32_t, EntityId>;  // engine order → entity
+    using Bucket = std::map<uint32_t, EntityId>; // engine order → entity
 
     void ensureBuilt() const;
     void onChange(const DrawingChange& change);
@@ -47,7 +47,7 @@ private:
     int m_observer = 0;
     mutable bool m_built = false;
     mutable std::unordered_map<std::string, Bucket> m_feeds, m_boards;
-    mutable std::unordered_map<uint32_t, Entry> m_entries;  // entity handle → where it is filed
+    mutable std::unordered_map<uint32_t, Entry> m_entries; // entity handle → where it is filed
 };
 
-}  // namespace dvp
+} // namespace dvp

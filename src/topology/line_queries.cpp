@@ -35,4 +35,4 @@ std::optional<int> hangiparca(const TraceView& view, EntityId line, Point a, Poi
     return std::nullopt;
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -17,4 +17,4 @@ std::string coklucigiucunabak(const TraceView& view, EntityId line);
 // (segment crossing of the geometry helpers), or nothing.
 std::optional<int> hangiparca(const TraceView& view, EntityId line, Point a, Point b);
 
-}  // namespace dvp
+} // namespace dvp

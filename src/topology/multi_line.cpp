@@ -10,11 +10,11 @@ namespace dvp {
 
 namespace {
 
-constexpr double kVertexProbe = 0.2;   // half-size of the probe at a line end
-constexpr double kSymbolReach = 2.4;   // how far the symbol may stand from the vertex
-constexpr double kExitDistance = 3;    // exit line midpoint from the insertion point
-constexpr double kFenceShift = 2;      // the fence lies this much beyond the exit line
-constexpr double kFenceExtension = 1;  // and reaches this much past each of its ends
+constexpr double kVertexProbe = 0.2;  // half-size of the probe at a line end
+constexpr double kSymbolReach = 2.4;  // how far the symbol may stand from the vertex
+constexpr double kExitDistance = 3;   // exit line midpoint from the insertion point
+constexpr double kFenceShift = 2;     // the fence lies this much beyond the exit line
+constexpr double kFenceExtension = 1; // and reaches this much past each of its ends
 
 // The multi-line symbol examined at a line end: only when at most one other entity touches
 // the end. `maxDistance` limits how far its insertion point may be (negative: no limit).
@@ -32,7 +32,7 @@ EntityId symbolAt(const TraceView& view, EntityId line, Point end, double maxDis
     return e;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<Segment> multiLineExitFence(const TraceView& view, EntityId symbol) {
     const Entity* e = view.drawing().entity(symbol);
@@ -94,4 +94,4 @@ int cokluhatsirasi(const TraceView& view, EntityId line) {
     return it == branches.end() ? 0 : static_cast<int>(it - branches.begin()) + 1;
 }
 
-}  // namespace dvp
+} // namespace dvp

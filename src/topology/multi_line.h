@@ -33,4 +33,4 @@ int cokluhatsirasi(const TraceView& view, EntityId line);
 // or 0.
 EntityId multiLineSymbolAtEnd(const TraceView& view, EntityId line);
 
-}  // namespace dvp
+} // namespace dvp

@@ -8,11 +8,11 @@
 namespace dvp {
 
 namespace {
-constexpr const char* kLineCommand = "LINE";  // the engine's line command
-constexpr double kBeyondLeader = 6;           // the label's centre lies this far beyond the leader
+constexpr const char* kLineCommand = "LINE"; // the engine's line command
+constexpr double kBeyondLeader = 6;          // the label's centre lies this far beyond the leader
 constexpr double kCircleRadius = 6;
 constexpr double kSquareSide = 11;
-}  // namespace
+} // namespace
 
 CircuitNumberTool::CircuitNumberTool(Cad& cad, Interaction& ui, CircuitEntryCounter entries)
     : m_cad(cad), m_ui(ui), m_entries(std::move(entries)) {}
@@ -89,4 +89,4 @@ void CircuitNumberTool::label(EntityId leader) {
     restartLine();
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -47,4 +47,4 @@ private:
     int m_lastNumber = 0;
 };
 
-}  // namespace dvp
+} // namespace dvp

@@ -31,4 +31,4 @@ public:
     void progress(const std::string&, int) override {}
 };
 
-}  // namespace dvp
+} // namespace dvp

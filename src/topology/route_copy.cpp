@@ -15,7 +15,7 @@ namespace dvp {
 
 namespace {
 
-constexpr double kFootReach = 6;     // the route copy's perpendiculars, each way
+constexpr double kFootReach = 6; // the route copy's perpendiculars, each way
 constexpr double kEndProbe = 0.5;
 constexpr double kFeedLayerProbe = 2.42;
 
@@ -49,7 +49,7 @@ void dropStraightVertices(std::vector<Point>& pts) {
     }
 }
 
-}  // namespace
+} // namespace
 
 EntityId yolbul(Cad& cad, TraceState& state, EntityId picked, EntityId guide, Point pick,
                 double offsetDistance, Interaction& ui) {
@@ -149,7 +149,7 @@ EntityId yolbul(Cad& cad, TraceState& state, EntityId picked, EntityId guide, Po
     };
     setVertex0(guideStart);
 
-    std::string_view layer;  // a layer name literal, or `probed`
+    std::string_view layer; // a layer name literal, or `probed`
     std::string probed;
     for (int guard = 0; guard < 1000 && layer.empty(); ++guard) {
         const Point v0 = cad.cadGetVertex(line, 0);
@@ -164,7 +164,7 @@ EntityId yolbul(Cad& cad, TraceState& state, EntityId picked, EntityId guide, Po
                 break;
             }
         }
-        if (further) {  // a further segment of the guide: the line goes on along it
+        if (further) { // a further segment of the guide: the line goes on along it
             const Point start = cad.cadLineStart(further);
             cad.drawing().modify(line, [start](Entity& e) {
                 auto& vs = e.as<PolylineGeom>().vertices;
@@ -208,4 +208,4 @@ EntityId yolbul(Cad& cad, TraceState& state, EntityId picked, EntityId guide, Po
     return line;
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -26,4 +26,4 @@ inline constexpr const char* kRouteReversedMessage =
 EntityId yolbul(Cad& cad, TraceState& state, EntityId picked, EntityId guide, Point pick,
                 double offsetDistance, Interaction& ui);
 
-}  // namespace dvp
+} // namespace dvp

@@ -14,10 +14,10 @@
 namespace dvp {
 
 namespace {
-constexpr const char* kLineCommand = "LINE";  // the engine's line command
-constexpr size_t kLightingTextLength = 8;     // characters kept of the lighting default
-constexpr double kTextOffset = 10;            // the text stands this far off in x and y
-}  // namespace
+constexpr const char* kLineCommand = "LINE"; // the engine's line command
+constexpr size_t kLightingTextLength = 8;    // characters kept of the lighting default
+constexpr double kTextOffset = 10;           // the text stands this far off in x and y
+} // namespace
 
 std::optional<SectionChoice> sectionFor(const std::string& layer, const std::string& lightingText,
                                         const std::string& sectionLabel) {
@@ -99,4 +99,4 @@ EntityId SectionTool::place(EntityId line, Point cursor) {
     return ref;
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -52,4 +52,4 @@ private:
     ProgramState& m_state;
 };
 
-}  // namespace dvp
+} // namespace dvp

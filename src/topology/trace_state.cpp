@@ -34,4 +34,4 @@ std::vector<uint32_t> parsePathText(std::string_view text) {
     return out;
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -19,8 +19,8 @@ struct TraceState {
     EntityId foundBoard;
     // Branches opened by the board-ward walk; the vectors are 1-based (index 0 unused).
     int16_t branchCount = 0;
-    std::vector<int16_t> branchFlags{0};   // −1 when the branch was opened
-    std::vector<double> branchLengths{0};  // sum of the line lengths walked in the branch
+    std::vector<int16_t> branchFlags{0};  // −1 when the branch was opened
+    std::vector<double> branchLengths{0}; // sum of the line lengths walked in the branch
     // Feed symbols at which a junction was opened; 1-based as well.
     int16_t junctionCount = 0;
     std::vector<int16_t> junctionFlags{0};
@@ -49,4 +49,4 @@ inline void parsePath(TraceState& state) {
     state.pathList = parsePathText(state.pathText);
 }
 
-}  // namespace dvp
+} // namespace dvp

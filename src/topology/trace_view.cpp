@@ -43,7 +43,7 @@ bool copiedKind(EntityKind k) {
     }
 }
 
-}  // namespace
+} // namespace
 
 std::vector<Point> probeSquare(Point c, double h) {
     return {{c.x - h, c.y + h}, {c.x + h, c.y + h}, {c.x + h, c.y - h}, {c.x - h, c.y - h}};
@@ -272,4 +272,4 @@ int32_t TraceView::tag(EntityId id) const {
     return e ? e->tag : 0;
 }
 
-}  // namespace dvp
+} // namespace dvp

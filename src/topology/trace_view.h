@@ -107,4 +107,4 @@ std::vector<Point> probeSquare(Point c, double h);
 // "elkprizhat" or a layer beginning with "elkkolonhat".
 bool isCircuitLayer(std::string_view layer, NameMatch match);
 
-}  // namespace dvp
+} // namespace dvp

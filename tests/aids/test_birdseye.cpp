@@ -12,13 +12,13 @@ namespace dvp {
 namespace {
 
 TEST(PointFile, LinesOfNumberAndCoordinates) {
-    const auto pts = parsePointFile(
-        "1\t100.25\t200.5\t10.125\r\n"
-        "\n"
-        "2\t-12.5\t-0.75\t0\n"   // the fraction takes the sign of its number
-        "x\t1.0\t2.0\t3.0\n"     // not a point number: left out
-        "3\t1.0\t2.0\n"          // a coordinate missing: left out
-        "4\t7\t8.05\t9\n");
+    const auto pts =
+        parsePointFile("1\t100.25\t200.5\t10.125\r\n"
+                       "\n"
+                       "2\t-12.5\t-0.75\t0\n" // the fraction takes the sign of its number
+                       "x\t1.0\t2.0\t3.0\n"   // not a point number: left out
+                       "3\t1.0\t2.0\n"        // a coordinate missing: left out
+                       "4\t7\t8.05\t9\n");
     ASSERT_EQ(pts.size(), 3u);
     EXPECT_EQ(pts[0].number, 1);
     EXPECT_DOUBLE_EQ(pts[0].at.x, 100.25);
@@ -63,5 +63,5 @@ TEST(PointFile, PointsNumbersAndPolylineAreDrawn) {
     EXPECT_EQ(cad.drawing().history().size(), 1u);
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

@@ -26,5 +26,5 @@ TEST_F(WindowTest, CircuitToolsStartFromTheirToggles) {
     EXPECT_EQ(win().state().lightingSectionText, "3x2.5");
 }
 
-}  // namespace
-}  // namespace dvp::app::testing
+} // namespace
+} // namespace dvp::app::testing

@@ -73,5 +73,5 @@ TEST_F(WindowTest, ProgressBarFollowsTheFileProgressOfALoad) {
     EXPECT_FALSE(bar->isVisible());
 }
 
-}  // namespace
-}  // namespace dvp::app::testing
+} // namespace
+} // namespace dvp::app::testing

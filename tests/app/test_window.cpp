@@ -6,10 +6,10 @@
 #include <QPointer>
 
 #include "app/electrical_toolbar.h"
-#include "render/icons.h"
 #include "app/status_panel.h"
 #include "app/tool_toggles.h"
 #include "engine/commands/command_processor.h"
+#include "render/icons.h"
 #include "topology/feed_tools.h"
 #include "window_fixture.h"
 
@@ -58,8 +58,7 @@ TEST_F(WindowTest, DeleteRefusesSeveralEntitiesWithAFeedSymbol) {
         if (c.erased)
             EXPECT_TRUE(messages.empty()) << c.what;
         else
-            EXPECT_EQ(messages, std::vector<std::string>{kDeleteFeedsMessage})
-                << c.what;
+            EXPECT_EQ(messages, std::vector<std::string>{kDeleteFeedsMessage}) << c.what;
     }
 }
 

@@ -175,5 +175,5 @@ TEST(CalcReplay, LightingLayoutOfTwoRooms) {
                        "unutmayınız."));
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

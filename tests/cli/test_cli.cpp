@@ -57,8 +57,8 @@ protected:
 
     // Runs devreplan-cli with the arguments; a run over the time limit counts as a hang.
     CliRun cli(const std::vector<std::string>& args, int seconds = 150) const {
-        std::string cmd = "timeout " + std::to_string(seconds) + " " +
-                          quote(DEVREPLAN_BIN_DIR "/devreplan-cli");
+        std::string cmd =
+            "timeout " + std::to_string(seconds) + " " + quote(DEVREPLAN_BIN_DIR "/devreplan-cli");
         for (const std::string& a : args)
             cmd += " " + quote(a);
         cmd += " > " + quote(file("out.txt")) + " 2> " + quote(file("err.txt"));
@@ -86,7 +86,8 @@ TEST_F(Cli, UsageAndUnreadableInputExitWithTwo) {
     for (const std::string& special : {std::string("/dev/zero"), file("boru.dxf")}) {
         const CliRun r = cli({"info", special}, 20);
         EXPECT_EQ(r.rc, 2) << special;
-        EXPECT_EQ(r.err, special + " bir dosya değil (aygıt, boru ya da soket); çizim olarak okunamaz.\n");
+        EXPECT_EQ(r.err,
+                  special + " bir dosya değil (aygıt, boru ya da soket); çizim olarak okunamaz.\n");
     }
     EXPECT_EQ(cli({"convert", file("a.dxf")}).rc, 2);
     EXPECT_EQ(cli({"convert", file("a.dxf"), file("b.xyz")}).rc, 2);
@@ -135,7 +136,7 @@ std::string sampleDxf() {
     ins.geom = ig;
     ins.layer = layer;
     ins.tag = 2750;
-    std::string feed = "L:AT-\xDE\xFD";  // "L:AT-Şı" in code page 1254
+    std::string feed = "L:AT-\xDE\xFD"; // "L:AT-Şı" in code page 1254
     feed.resize(30, '\0');
     ins.xdata.push_back({kAppId, {XDataItem{1004, feed}}});
     d.add(ins);
@@ -289,5 +290,5 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CliCorpus);
 INSTANTIATE_TEST_SUITE_P(Dxf, CliCorpus, ::testing::ValuesIn(corpus("dxf-corpus")), testName);
 INSTANTIATE_TEST_SUITE_P(Dwg, CliCorpus, ::testing::ValuesIn(corpus("dwg-corpus")), testName);
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

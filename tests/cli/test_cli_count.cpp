@@ -97,14 +97,17 @@ TEST_F(CliCount, ReversedLineRepairedWithYesThenCounted) {
 
 TEST_F(CliCount, AStoppedCountWritesNothingAndNumberTakesTheHandleAsInfoPrintsIt) {
     // Answered No, the reversed line stays and the count stops: --save writes nothing.
-    const CliRun r = cli("count " + path("plan.dxf") + " --board AT --no --save " + path("out.dvp"));
+    const CliRun r =
+        cli("count " + path("plan.dxf") + " --board AT --no --save " + path("out.dvp"));
     EXPECT_EQ(r.exit, 1);
     EXPECT_FALSE(fs::exists(path("out.dvp")));
     EXPECT_EQ(cli("count " + path("plan.dxf") + " --board AT --save " + path(".dvp")).exit, 2);
 
     // `info --entities` prints "#331"; `number` takes that form as well as the bare one.
-    ASSERT_EQ(cli("count " + path("plan.dxf") + " --board AT --yes --save " + path("fixed.dxf")).exit, 1);
-    ASSERT_EQ(cli("count " + path("fixed.dxf") + " --board AT --save " + path("counted.dxf")).exit, 0);
+    ASSERT_EQ(
+        cli("count " + path("plan.dxf") + " --board AT --yes --save " + path("fixed.dxf")).exit, 1);
+    ASSERT_EQ(cli("count " + path("fixed.dxf") + " --board AT --save " + path("counted.dxf")).exit,
+              0);
     const CliRun info = cli("info --entities " + path("counted.dxf"));
     EXPECT_NE(info.out.find("#" + hex(boardLine) + " "), std::string::npos);
     for (const std::string& form : {"'#" + hex(boardLine) + "'", hex(boardLine)}) {
@@ -124,5 +127,5 @@ TEST_F(CliCount, UsageAndMissingBoards) {
     EXPECT_EQ(r.out, "MESAJ: NT9 etiketli pano çizimde bulunamadı.\n");
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

@@ -71,4 +71,4 @@ struct Placement {
     }
 };
 
-}  // namespace dvp::datatest
+} // namespace dvp::datatest

@@ -99,10 +99,9 @@ TEST(BlockLibraries, AnIndependentReaderSeesTheSameBlocks) {
         "    if not b.name.startswith('*'):\n"
         "        print('%s|%s' % (b.name, ','.join(a.dxf.tag for a in b.query('ATTDEF'))))\n"
         "print('AUDIT %d' % len(doc.audit().errors))\n";
-    const std::string scriptPath =
-        (std::filesystem::temp_directory_path() /
-         ("dvp-datatest-ezdxf-" + std::to_string(::getpid()) + ".py"))
-            .string();
+    const std::string scriptPath = (std::filesystem::temp_directory_path() /
+                                    ("dvp-datatest-ezdxf-" + std::to_string(::getpid()) + ".py"))
+                                       .string();
     std::ofstream(scriptPath) << script;
     for (const char* file : {"sembol/sembol.dxf", "sembol/kolon.dxf", "sembol/sulama.dxf"}) {
         SCOPED_TRACE(file);
@@ -193,5 +192,5 @@ TEST(CoverTemplate, ValuesLandInsideTheirCells) {
     EXPECT_NE(crossings(cad.drawing(), {28, 290, 200, 15}), "");
 }
 
-}  // namespace
-}  // namespace dvp::datatest
+} // namespace
+} // namespace dvp::datatest

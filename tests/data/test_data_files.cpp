@@ -180,5 +180,5 @@ TEST(LayerListData, GeneralListHidesArchitectureOnly) {
     }
 }
 
-}  // namespace
-}  // namespace dvp::datatest
+} // namespace
+} // namespace dvp::datatest

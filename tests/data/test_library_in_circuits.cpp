@@ -91,5 +91,5 @@ TEST_F(LibraryInCircuits, CountWalksTheLibrarySymbols) {
                       }));
 }
 
-}  // namespace
-}  // namespace dvp::datatest
+} // namespace
+} // namespace dvp::datatest

@@ -122,5 +122,5 @@ TEST_F(SampleProject, PlanAndInstallationLieOnTheirLayers) {
         EXPECT_TRUE(rooms.count(room)) << room;
 }
 
-}  // namespace
-}  // namespace dvp::datatest
+} // namespace
+} // namespace dvp::datatest

@@ -362,5 +362,5 @@ TEST_F(SymbolLibrary, SectionMarkersHaveOneStrokePerConductor) {
     }
 }
 
-}  // namespace
-}  // namespace dvp::datatest
+} // namespace
+} // namespace dvp::datatest

@@ -63,7 +63,9 @@ inline void fillRandom(Drawing& d, std::mt19937& rng, int count, double size) {
     for (int i = 0; i < count; ++i) {
         const Point p{pos(rng), pos(rng)};
         switch (kind(rng)) {
-        case 0: d.add(line(p, polar(p, ang(rng), small(rng)))); break;
+        case 0:
+            d.add(line(p, polar(p, ang(rng), small(rng))));
+            break;
         case 1: {
             std::vector<Vertex> v{{p, 0}};
             for (int k = 0; k < 3; ++k)
@@ -71,7 +73,9 @@ inline void fillRandom(Drawing& d, std::mt19937& rng, int count, double size) {
             d.add(polyline(v, i % 2 == 0));
             break;
         }
-        case 2: d.add(circle(p, small(rng))); break;
+        case 2:
+            d.add(circle(p, small(rng)));
+            break;
         case 3: {
             Entity e;
             e.geom = ArcGeom{p, small(rng), ang(rng), ang(rng)};
@@ -89,9 +93,11 @@ inline void fillRandom(Drawing& d, std::mt19937& rng, int count, double size) {
             d.add(e);
             break;
         }
-        default: d.add(insert(sym, p, ang(rng), 0.5 + small(rng) / 10)); break;
+        default:
+            d.add(insert(sym, p, ang(rng), 0.5 + small(rng) / 10));
+            break;
         }
     }
 }
 
-}  // namespace dvp::testing
+} // namespace dvp::testing

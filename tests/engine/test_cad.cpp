@@ -61,17 +61,17 @@ TEST(Cad, LayersAreAddedOnceAndDeletedOnlyWhenFree) {
     Cad cad;
     const LayerId prz = cad.cadAddLayer("elkprizhat", 1, "", 50);
     ASSERT_TRUE(prz);
-    EXPECT_FALSE(cad.cadAddLayer("ELKPRIZHAT", 3, "", 20));  // exists: nothing changes
+    EXPECT_FALSE(cad.cadAddLayer("ELKPRIZHAT", 3, "", 20)); // exists: nothing changes
     EXPECT_EQ(cad.drawing().layer(prz)->colour, 1);
     Drawing& d = cad.drawing();
     const LayerId zero = d.layerByName("0");
     EXPECT_FALSE(d.deleteLayer(zero));
     cad.cadSetCurrentLayer(prz);
-    EXPECT_FALSE(d.deleteLayer(prz));  // current
+    EXPECT_FALSE(d.deleteLayer(prz)); // current
     cad.cadSetCurrentLayer(zero);
     const EntityId l = cad.cadAddLine(0, 0, 1, 0);
     cad.cadSetEntityLayer(l, prz);
-    EXPECT_FALSE(d.deleteLayer(prz));  // used
+    EXPECT_FALSE(d.deleteLayer(prz)); // used
     cad.cadEraseEntity(l);
     EXPECT_TRUE(d.deleteLayer(prz));
 }
@@ -79,7 +79,7 @@ TEST(Cad, LayersAreAddedOnceAndDeletedOnlyWhenFree) {
 TEST(Cad, JoinAndTrim) {
     Cad cad;
     const EntityId a = cad.cadAddLine(0, 0, 10, 0);
-    const EntityId b = cad.cadAddLine(10, 10, 10, 0.005);  // reversed, within tolerance
+    const EntityId b = cad.cadAddLine(10, 10, 10, 0.005); // reversed, within tolerance
     const EntityId c = cad.cadAddLine(-5, 0, 0, 0);
     for (EntityId id : {a, b, c})
         cad.cadSelectEntity(id);
@@ -106,7 +106,7 @@ TEST(Cad, AreaAndLengthOfPolylines) {
     EXPECT_DOUBLE_EQ(cad.cadPolylineArea(room), 120000);
     EXPECT_DOUBLE_EQ(cad.cadPolylineLength(room), 1400);
     cad.cadClearVertices();
-    cad.cadAddVertex(0, 0, 1);  // half circle of radius 1 and its diameter
+    cad.cadAddVertex(0, 0, 1); // half circle of radius 1 and its diameter
     cad.cadAddVertex(2, 0);
     const EntityId half = cad.cadAddPolyline(true);
     EXPECT_NEAR(cad.cadPolylineArea(half), kPi / 2, 1e-12);
@@ -129,7 +129,7 @@ TEST(Cad, CopyPasteCarriesBlocksLayersAndData) {
     EXPECT_EQ(dst.cadLayerName(dst.cadEntityLayerId(pasted)), "elksembol");
     EXPECT_EQ(dst.CadEntityGetExData(pasted), "L:AT-1");
     EXPECT_DOUBLE_EQ(dst.cadInsertPoint(pasted).x, 15);
-    EXPECT_EQ(dst.drawing().history().size(), 1u);  // one undo step
+    EXPECT_EQ(dst.drawing().history().size(), 1u); // one undo step
 }
 
 TEST(Cad, ScriptedInteractionAnswersAndTranscript) {
@@ -150,5 +150,5 @@ TEST(Cad, ScriptedInteractionAnswersAndTranscript) {
     EXPECT_EQ(ui.transcript()[0].answer, "Evet");
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

@@ -38,7 +38,7 @@ TEST(Geometry, SegmentCrossings) {
 TEST(Geometry, PolygonRegion) {
     const Point square[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
     EXPECT_TRUE(pointInPolygon({5, 5}, square));
-    EXPECT_TRUE(pointInPolygon({10, 5}, square));  // boundary counts as inside
+    EXPECT_TRUE(pointInPolygon({10, 5}, square)); // boundary counts as inside
     EXPECT_FALSE(pointInPolygon({10.001, 5}, square));
     EXPECT_TRUE(segmentTouchesPolygon({{-5, 5}, {15, 5}}, square));    // passes through
     EXPECT_TRUE(segmentTouchesPolygon({{2, 2}, {3, 3}}, square));      // wholly inside
@@ -74,5 +74,5 @@ TEST(Geometry, BulgeArcs) {
     EXPECT_FALSE(bulgeArc({0, 0}, {2, 0}, 0));
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

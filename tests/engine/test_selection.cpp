@@ -17,8 +17,8 @@ std::vector<EntityId> naive(const Drawing& d, std::span<const Point> poly, Selec
     d.forEachEntity([&](const Entity& e) {
         if (!selectable(d, e))
             return;
-        const bool hit = mode == SelectMode::Window ? entityInside(d, e, poly)
-                                                    : entityTouches(d, e, poly);
+        const bool hit =
+            mode == SelectMode::Window ? entityInside(d, e, poly) : entityTouches(d, e, poly);
         if (hit)
             out.push_back(e.handle);
     });
@@ -44,15 +44,15 @@ TEST(Selection, IndexedQueriesEqualNaiveScan) {
         const Point c{pos(rng), pos(rng)};
         std::vector<Point> poly;
         switch (i % 3) {
-        case 0: {  // small probe square, the tracing tools' query
+        case 0: { // small probe square, the tracing tools' query
             const double h = half(rng) / 10;
             poly = {{c.x - h, c.y + h}, {c.x + h, c.y + h}, {c.x + h, c.y - h}, {c.x - h, c.y - h}};
             break;
         }
-        case 1:  // two-vertex fence
+        case 1: // two-vertex fence
             poly = {c, polar(c, ang(rng), half(rng) * 3)};
             break;
-        default: {  // irregular polygon (may be concave)
+        default: { // irregular polygon (may be concave)
             const int n = 3 + i % 5;
             for (int k = 0; k < n; ++k)
                 poly.push_back(polar(c, 2 * kPi * k / n, half(rng) * 2));
@@ -68,7 +68,7 @@ TEST(Selection, IndexedQueriesEqualNaiveScan) {
             nonEmpty += !indexed.empty();
         }
     }
-    EXPECT_GT(nonEmpty, 500u);  // the probes do find things
+    EXPECT_GT(nonEmpty, 500u); // the probes do find things
 }
 
 TEST(Selection, BlockReferencesTestTheirShapeNotTheirBox) {
@@ -78,7 +78,7 @@ TEST(Selection, BlockReferencesTestTheirShapeNotTheirBox) {
     b.name = "L Kutusu";
     b.entities.push_back(polyline({{{0, 10}}, {{0, 0}}, {{10, 0}}}));
     const BlockId id = d.addBlock(b);
-    const EntityId ref = d.add(insert(id, {100, 100}, kPi / 2));  // rotated: arms go up and left
+    const EntityId ref = d.add(insert(id, {100, 100}, kPi / 2)); // rotated: arms go up and left
     const Point emptyCorner[] = {{95, 105}, {96, 105}, {96, 106}, {95, 106}};
     EXPECT_TRUE(queryPolygon(d, emptyCorner).empty());
     const Point onArm[] = {{99.5, 105}, {100.5, 105}, {100.5, 106}, {99.5, 106}};
@@ -89,8 +89,8 @@ TEST(Selection, ProbeSquareSemantics) {
     Cad cad;
     Drawing& d = cad.drawing();
     const EntityId a = d.add(line({0, 0}, {10, 0}));
-    const EntityId big = d.add(circle({5, 5}, 50));    // encloses the probe: not touched
-    const EntityId ring = d.add(circle({11, 0}, 1));   // its outline reaches into the probe
+    const EntityId big = d.add(circle({5, 5}, 50));  // encloses the probe: not touched
+    const EntityId ring = d.add(circle({11, 0}, 1)); // its outline reaches into the probe
     const Point probe[] = {{9.5, 0.5}, {10.5, 0.5}, {10.5, -0.5}, {9.5, -0.5}, {9.5, 0.5}};
     cad.cadClearVertices();
     for (Point p : probe)
@@ -124,10 +124,10 @@ TEST(Selection, PickPrefersNearestThenTopmost) {
     const EntityId second = d.add(line({0, 0}, {10, 0}));
     const EntityId nearer = d.add(line({0, 0.2}, {10, 0.2}));
     EXPECT_EQ(pickEntity(d, {5, 0.15}, 1), nearer);
-    EXPECT_EQ(pickEntity(d, {5, -0.1}, 1), second);  // equal distance: the later one
+    EXPECT_EQ(pickEntity(d, {5, -0.1}, 1), second); // equal distance: the later one
     EXPECT_FALSE(pickEntity(d, {5, 5}, 1));
     (void)first;
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

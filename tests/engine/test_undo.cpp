@@ -46,7 +46,8 @@ TEST(Undo, DoUndoRedoRestoresExactly) {
          [](Cad& c) {
              c.drawing().modifyLayer(c.cadLayerId("elkprizhat"), [](Layer& l) { l.colour = 3; });
          }},
-        {"delete unused layer", [](Cad& c) { c.drawing().deleteLayer(c.cadLayerId("elkprizhat")); }},
+        {"delete unused layer",
+         [](Cad& c) { c.drawing().deleteLayer(c.cadLayerId("elkprizhat")); }},
         {"current layer and scale",
          [](Cad& c) {
              Transaction t(c.drawing(), "ayar");
@@ -55,8 +56,9 @@ TEST(Undo, DoUndoRedoRestoresExactly) {
          }},
         {"block definition",
          [](Cad& c) {
-             c.drawing().modifyBlock(c.cadBlockByName("Tek Faz Topraklı Priz"),
-                                     [](Block& b) { b.entities.push_back(line({0, 0}, {9, 9})); });
+             c.drawing().modifyBlock(c.cadBlockByName("Tek Faz Topraklı Priz"), [](Block& b) {
+                 b.entities.push_back(line({0, 0}, {9, 9}));
+             });
          }},
         {"several changes in one transaction",
          [](Cad& c) {
@@ -67,7 +69,8 @@ TEST(Undo, DoUndoRedoRestoresExactly) {
              c.cadSetEntityTag(l, 7);
              c.CadEntityPutExData(l, std::string("L:AT-1\0\0", 8));
          }},
-        {"join", [](Cad& c) {
+        {"join",
+         [](Cad& c) {
              const EntityId a = c.cadAddLine(200, 0, 210, 0);
              const EntityId b = c.cadAddLine(210, 0, 210, 10);
              Transaction t(c.drawing(), "birleştir");
@@ -124,5 +127,5 @@ TEST(Undo, TransactionIsOneStepAndCancelReverts) {
     EXPECT_FALSE(cad.drawing().history().canRedo());
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

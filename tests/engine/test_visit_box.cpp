@@ -41,5 +41,5 @@ TEST(VisitBox, MatchesQueryBoxForPartAndWholeOfTheDrawing) {
     }
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

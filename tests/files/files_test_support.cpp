@@ -198,7 +198,7 @@ void buildSampleDrawing(Drawing& d) {
     ins.geom = ig;
     ins.tag = 1500;
     // The 30-byte feed record: code page 1254 text, zero-filled.
-    std::string feed = "L:AT-3 \xDE\xF0\xFD";  // "L:AT-3 Şğı"
+    std::string feed = "L:AT-3 \xDE\xF0\xFD"; // "L:AT-3 Şğı"
     feed.resize(30, '\0');
     ins.xdata.push_back({kAppId, {XDataItem{1004, feed}}});
     XData other{"ACME_TOOL", {}};
@@ -305,4 +305,4 @@ void buildSampleDrawing(Drawing& d) {
     d.setDrawingScale(2);
 }
 
-}  // namespace dvp::test
+} // namespace dvp::test

@@ -32,4 +32,4 @@ void buildSampleDrawing(Drawing& d);
 // ("devreplan-*"), to check that none is left behind.
 size_t leftoverTempFiles();
 
-}  // namespace dvp::test
+} // namespace dvp::test

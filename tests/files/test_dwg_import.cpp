@@ -86,10 +86,9 @@ TEST_F(DwgImport, FailuresSayWhatIsWrong) {
         EXPECT_FALSE(cad.cadLoadFile(c.file));
         EXPECT_THAT(cad.lastError(), HasSubstr(c.expect));
         if (std::string(c.name).starts_with("no "))
-            EXPECT_THAT(cad.lastError(),
-                        HasSubstr("DWG dosyalarını açmak için Node.js ve "
-                                  "@mlightcad/libredwg-web paketi gerekli. Lütfen "
-                                  "scripts/install-deps komutunu çalıştırın."));
+            EXPECT_THAT(cad.lastError(), HasSubstr("DWG dosyalarını açmak için Node.js ve "
+                                                   "@mlightcad/libredwg-web paketi gerekli. Lütfen "
+                                                   "scripts/install-deps komutunu çalıştırın."));
         EXPECT_TRUE(tmpEmpty());
     }
 }
@@ -105,8 +104,14 @@ TEST_F(DwgImport, DamagedDwgsSaySoInsteadOfOpeningEmpty) {
     // Eight bits flipped: the drawing opens with what could be read, and the report says
     // that the file is damaged.
     std::string bytes = test::readFile(DEVREPLAN_TEST_DATA_DIR "/fixtures/sample_2000.dwg");
-    for (const auto& [offset, bit] : {std::pair{12623, 6}, {1326, 4}, {16753, 7}, {13268, 4},
-                                      {15617, 5}, {19116, 3}, {16537, 2}, {9235, 2}})
+    for (const auto& [offset, bit] : {std::pair{12623, 6},
+                                      {1326, 4},
+                                      {16753, 7},
+                                      {13268, 4},
+                                      {15617, 5},
+                                      {19116, 3},
+                                      {16537, 2},
+                                      {9235, 2}})
         bytes[static_cast<size_t>(offset)] ^= static_cast<char>(1 << bit);
     test::writeFile(dir.file("hasarli.dwg"), bytes);
     ASSERT_TRUE(cad.cadLoadFile(dir.file("hasarli.dwg"))) << cad.lastError();
@@ -128,5 +133,5 @@ TEST_F(DwgImport, AConverterThatWantsTooMuchMemoryIsStopped) {
     EXPECT_TRUE(tmpEmpty());
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

@@ -77,5 +77,5 @@ TEST(DxfCorpusList, HasTheWholeCorpus) {
     EXPECT_EQ(corpusFiles().size(), 103u);
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

@@ -103,7 +103,7 @@ TEST(DxfReading, TurkishNamesInCodePage1254) {
     const Layer* lighting = d.layer(d.layerByName("Aydınlatma Hattı"));
     ASSERT_NE(lighting, nullptr);
     EXPECT_EQ(lighting->name, "Aydınlatma Hattı");
-    EXPECT_TRUE(lighting->hidden);  // negative colour: the layer is off
+    EXPECT_TRUE(lighting->hidden); // negative colour: the layer is off
     EXPECT_EQ(lighting->colour, 3);
     EXPECT_EQ(lighting->lineWeight, 50);
     EXPECT_EQ(lighting->linetype, "KESİKLİ");
@@ -137,7 +137,7 @@ TEST(DxfReading, TurkishNamesInCodePage1254) {
     EXPECT_EQ(ents[0]->handle, EntityId(0x2A));
     const auto& ins = ents[0]->as<InsertGeom>();
     EXPECT_EQ(ins.block, block->handle);
-    EXPECT_NEAR(ins.rotation, kPi / 2, 1e-12);  // 90 degrees in the file
+    EXPECT_NEAR(ins.rotation, kPi / 2, 1e-12); // 90 degrees in the file
     ASSERT_EQ(ins.attributes.size(), 1u);
     EXPECT_EQ(ins.attributes[0].tag, "GÜÇ");
     EXPECT_EQ(ins.attributes[0].text.text, "Ağ Şöyle");
@@ -146,22 +146,21 @@ TEST(DxfReading, TurkishNamesInCodePage1254) {
 }
 
 TEST(DxfReading, LineEndsBlanksAndTrailingDataDoNotMatter) {
-    const std::string lf = dxf({"0", "SECTION", "2", "ENTITIES", "0", "LINE", "8", "Duvar", "10",
-                                "1.5", "20", "2", "11", "3", "21", "-4.25", "0", "ENDSEC", "0",
-                                "EOF"});
-    std::string crlf;  // built below
+    const std::string lf =
+        dxf({"0",  "SECTION", "2",  "ENTITIES", "0",  "LINE",  "8", "Duvar",  "10", "1.5",
+             "20", "2",       "11", "3",        "21", "-4.25", "0", "ENDSEC", "0",  "EOF"});
+    std::string crlf; // built below
     for (char c : lf)
         crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    const std::string padded = dxf({"  0  ", "SECTION", "  2", "ENTITIES ", "  0", "LINE  ", "  8",
-                                    "Duvar", " 10", " 1.5 ", " 20", "2.0", " 11", "+3", " 21",
-                                    "-4.25", "  0", "ENDSEC", "  0", "EOF"});
+    const std::string padded = dxf(
+        {"  0  ", "SECTION", "  2", "ENTITIES ", "  0", "LINE  ", "  8", "Duvar",  " 10", " 1.5 ",
+         " 20",   "2.0",     " 11", "+3",        " 21", "-4.25",  "  0", "ENDSEC", "  0", "EOF"});
     const std::string trash = lf + "bu satırlar\nEOF sonrası\nçöp\x01\x02";
     const std::string bom = "\xEF\xBB\xBF" + lf;
-    const std::string noEof = dxf({"0", "SECTION", "2", "ENTITIES", "0", "LINE", "8", "Duvar",
-                                   "10", "1.5", "20", "2", "11", "3", "21", "-4.25", "0",
-                                   "ENDSEC"});
-    for (const std::string* text : std::vector<const std::string*>{&lf, &crlf, &padded, &trash,
-                                                                    &bom, &noEof}) {
+    const std::string noEof = dxf({"0", "SECTION", "2", "ENTITIES", "0", "LINE", "8", "Duvar", "10",
+                                   "1.5", "20", "2", "11", "3", "21", "-4.25", "0", "ENDSEC"});
+    for (const std::string* text :
+         std::vector<const std::string*>{&lf, &crlf, &padded, &trash, &bom, &noEof}) {
         auto l = load(*text);
         ASSERT_TRUE(l->ok) << l->error;
         const auto ents = entities(l->d);
@@ -192,8 +191,8 @@ TEST(DxfReading, LongFilesReportHowFarReadingHasCome) {
 }
 
 TEST(DxfReading, BinaryFilesOfR12AndR2000) {
-    for (const char* name : {"integration_tests_data_bin_dxf_r12.dxf",
-                             "integration_tests_data_bin_dxf_r2000.dxf"}) {
+    for (const char* name :
+         {"integration_tests_data_bin_dxf_r12.dxf", "integration_tests_data_bin_dxf_r2000.dxf"}) {
         MappedFile f;
         std::string err;
         ASSERT_TRUE(f.open(std::string(DEVREPLAN_TEST_DATA_DIR "/fixtures/") + name, err));
@@ -246,13 +245,12 @@ TEST(DxfReading, BlockReferencesAreKeptWhateverTheDefinitions) {
     for (int i = 0; i < 2000; ++i)
         block("Z" + std::to_string(i), i + 1 < 2000 ? "Z" + std::to_string(i + 1) : "");
     blocks += "0\nENDSEC\n";
-    const std::string text = blocks +
-                             "0\nSECTION\n2\nENTITIES\n"
-                             "0\nINSERT\n8\n0\n2\nYOK\n10\n5\n20\n5\n"
-                             "0\nINSERT\n8\n0\n2\nKENDI\n10\n0\n20\n0\n"
-                             "0\nINSERT\n8\n0\n2\nA\n10\n0\n20\n0\n"
-                             "0\nINSERT\n8\n0\n2\nZ0\n10\n0\n20\n0\n"
-                             "0\nENDSEC\n0\nEOF\n";
+    const std::string text = blocks + "0\nSECTION\n2\nENTITIES\n"
+                                      "0\nINSERT\n8\n0\n2\nYOK\n10\n5\n20\n5\n"
+                                      "0\nINSERT\n8\n0\n2\nKENDI\n10\n0\n20\n0\n"
+                                      "0\nINSERT\n8\n0\n2\nA\n10\n0\n20\n0\n"
+                                      "0\nINSERT\n8\n0\n2\nZ0\n10\n0\n20\n0\n"
+                                      "0\nENDSEC\n0\nEOF\n";
     auto l = load(text);
     ASSERT_TRUE(l->ok) << l->error;
     EXPECT_EQ(l->d.entityCount(), 4u);
@@ -266,17 +264,17 @@ TEST(DxfReading, BlockReferencesAreKeptWhateverTheDefinitions) {
 }
 
 TEST(DxfReading, DuplicateHandlesGetFreshOnes) {
-    const std::string text = "0\nSECTION\n2\nHEADER\n9\n$HANDSEED\n5\n100\n0\nENDSEC\n" +
-                             entitiesSection(
-                                 "0\nLINE\n5\n2F\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n"
-                                 "0\nLINE\n5\n2F\n8\n0\n10\n0\n20\n0\n11\n2\n21\n0\n"
-                                 "0\nLINE\n5\n30\n8\nYENİ\n10\n0\n20\n0\n11\n3\n21\n0\n");
+    const std::string text =
+        "0\nSECTION\n2\nHEADER\n9\n$HANDSEED\n5\n100\n0\nENDSEC\n" +
+        entitiesSection("0\nLINE\n5\n2F\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n"
+                        "0\nLINE\n5\n2F\n8\n0\n10\n0\n20\n0\n11\n2\n21\n0\n"
+                        "0\nLINE\n5\n30\n8\nYENİ\n10\n0\n20\n0\n11\n3\n21\n0\n");
     auto l = load(text);
     ASSERT_TRUE(l->ok) << l->error;
     const auto ents = entities(l->d);
     ASSERT_EQ(ents.size(), 3u);
     EXPECT_EQ(ents[0]->handle, EntityId(0x2F));
-    EXPECT_EQ(ents[1]->handle, EntityId(0x100));  // fresh, from $HANDSEED on
+    EXPECT_EQ(ents[1]->handle, EntityId(0x100)); // fresh, from $HANDSEED on
     // The layer made for the third line took no handle the file uses.
     EXPECT_EQ(ents[2]->handle, EntityId(0x30));
     EXPECT_EQ(l->report.duplicateHandles, 1u);
@@ -367,11 +365,11 @@ TEST(DxfReading, MirroredExtrusionIsSeenFromAbove) {
 }
 
 TEST(DxfReading, MultiLineTextSeenFromBelowIsMirroredOnce) {
-    const std::string text = entitiesSection(
-        "0\nMTEXT\n8\n0\n10\n5\n20\n2\n40\n2.5\n50\n30\n1\nYazi\n"
-        "210\n0\n220\n0\n230\n-1\n"
-        "0\nMTEXT\n8\n0\n10\n5\n20\n2\n40\n2.5\n11\n0\n21\n1\n1\nYazi\n"
-        "210\n0\n220\n0\n230\n-1\n");
+    const std::string text =
+        entitiesSection("0\nMTEXT\n8\n0\n10\n5\n20\n2\n40\n2.5\n50\n30\n1\nYazi\n"
+                        "210\n0\n220\n0\n230\n-1\n"
+                        "0\nMTEXT\n8\n0\n10\n5\n20\n2\n40\n2.5\n11\n0\n21\n1\n1\nYazi\n"
+                        "210\n0\n220\n0\n230\n-1\n");
     auto l = load(text);
     ASSERT_TRUE(l->ok) << l->error;
     const auto ents = entities(l->d);
@@ -385,17 +383,17 @@ TEST(DxfReading, MultiLineTextSeenFromBelowIsMirroredOnce) {
 }
 
 TEST(DxfReading, ProgramDataInExtendedData) {
-    const std::string text = entitiesSection(
-        "0\nLWPOLYLINE\n5\n40\n8\n0\n90\n4\n70\n1\n"
-        "10\n-2\n20\n-1\n10\n2\n20\n-1\n10\n2\n20\n1\n10\n-2\n20\n1\n"
-        "1001\nDEVREPLAN\n1071\n77\n1000\nDIKDORTGEN\n1010\n0\n1020\n0\n1030\n0\n"
-        "1040\n4\n1040\n2\n1040\n0\n1004\n4C3A41542D33000000\n"
-        "1001\nBASKA\n1000\nx\n"
-        // The same rectangle moved by another program: it stays a polyline.
-        "0\nLWPOLYLINE\n5\n41\n8\n0\n90\n4\n70\n1\n"
-        "10\n8\n20\n-1\n10\n12\n20\n-1\n10\n12\n20\n1\n10\n8\n20\n1\n"
-        "1001\nDEVREPLAN\n1071\n78\n1000\nDIKDORTGEN\n1010\n0\n1020\n0\n1030\n0\n"
-        "1040\n4\n1040\n2\n1040\n0\n");
+    const std::string text =
+        entitiesSection("0\nLWPOLYLINE\n5\n40\n8\n0\n90\n4\n70\n1\n"
+                        "10\n-2\n20\n-1\n10\n2\n20\n-1\n10\n2\n20\n1\n10\n-2\n20\n1\n"
+                        "1001\nDEVREPLAN\n1071\n77\n1000\nDIKDORTGEN\n1010\n0\n1020\n0\n1030\n0\n"
+                        "1040\n4\n1040\n2\n1040\n0\n1004\n4C3A41542D33000000\n"
+                        "1001\nBASKA\n1000\nx\n"
+                        // The same rectangle moved by another program: it stays a polyline.
+                        "0\nLWPOLYLINE\n5\n41\n8\n0\n90\n4\n70\n1\n"
+                        "10\n8\n20\n-1\n10\n12\n20\n-1\n10\n12\n20\n1\n10\n8\n20\n1\n"
+                        "1001\nDEVREPLAN\n1071\n78\n1000\nDIKDORTGEN\n1010\n0\n1020\n0\n1030\n0\n"
+                        "1040\n4\n1040\n2\n1040\n0\n");
     auto l = load(text);
     ASSERT_TRUE(l->ok) << l->error;
     const auto ents = entities(l->d);
@@ -415,5 +413,5 @@ TEST(DxfReading, ProgramDataInExtendedData) {
     EXPECT_TRUE(ents[1]->xdata.empty());
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

@@ -200,5 +200,5 @@ TEST(DxfWriting, EzdxfReadsTheSameLayersBlocksAttributesAndExtendedData) {
     EXPECT_THAT(out, HasSubstr("AUDIT errors=0"));
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

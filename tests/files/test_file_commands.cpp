@@ -134,7 +134,7 @@ TEST_F(FileCommands, SaveChangesQuestionNeverDropsWorkTheUserWantedSaved) {
         const char* name;
         std::string path;
         Answer answer;
-        std::optional<std::string> dialog;  // the save dialog's answer, when one is shown
+        std::optional<std::string> dialog; // the save dialog's answer, when one is shown
         bool exportByExtension;
         SaveAnswer expected;
         bool fileWritten;
@@ -184,7 +184,7 @@ TEST_F(FileCommands, SavingAskForANameUnlessThePathIsAProgramDrawing) {
         SCOPED_TRACE(path);
         state.drawingPath = path;
         ui.clearTranscript();
-        ui.queueFile(std::nullopt);  // cancelled
+        ui.queueFile(std::nullopt); // cancelled
         EXPECT_EQ(saveDrawing(ctx), CommandResult::Cancelled);
         ASSERT_FALSE(ui.transcript().empty());
         EXPECT_EQ(ui.transcript()[0].kind, TranscriptEntry::Kind::SaveFile);
@@ -215,7 +215,7 @@ TEST_F(FileCommands, OpenReadsAProgramDrawingAndSetsTheWindowUp) {
     EXPECT_THAT(ui.filters, ElementsAre("dvp Dosyaları|*.dvp||"));
     EXPECT_EQ(state.drawingPath, file);
     EXPECT_EQ(state.toolbarWidth, kToolbarExpanded);
-    EXPECT_EQ(state.scaleCaption, "100");  // the sample drawing has scale 2
+    EXPECT_EQ(state.scaleCaption, "100"); // the sample drawing has scale 2
     EXPECT_TRUE(state.toolFramesEnabled);
     EXPECT_EQ(view.cadLayerName(view.drawing().currentLayer()), "elkprizhat");
     const TextStyle* standard = view.drawing().textStyle(view.cadFindTextStyle("Standard"));
@@ -231,9 +231,9 @@ TEST_F(FileCommands, AFileThatIsNotAGoodProgramDrawingLeavesTheDrawingAlone) {
     const std::string good = test::readFile(programFile("iyi.dvp"));
     Drawing plain;
     test::buildSampleDrawing(plain);
-    test::writeFile(dir.file("duz.dvp"), writeDxf(plain));          // not transformed
-    test::writeFile(dir.file("kisa.dvp"), good.substr(0, 20));       // truncated head
-    test::writeFile(dir.file("yarim.dvp"), good.substr(0, good.size() / 2));  // truncated
+    test::writeFile(dir.file("duz.dvp"), writeDxf(plain));                   // not transformed
+    test::writeFile(dir.file("kisa.dvp"), good.substr(0, 20));               // truncated head
+    test::writeFile(dir.file("yarim.dvp"), good.substr(0, good.size() / 2)); // truncated
     std::string corrupt = good;
     corrupt.insert(corrupt.find("ENTITIES\n") + 9, "kırık\n");
     test::writeFile(dir.file("bozuk.dvp"), corrupt);
@@ -246,7 +246,7 @@ TEST_F(FileCommands, AFileThatIsNotAGoodProgramDrawingLeavesTheDrawingAlone) {
          {"duz.dvp", "kisa.dvp", "yarim.dvp", "bozuk.dvp", "bos.dvp", "olmayan.dvp"}) {
         SCOPED_TRACE(name);
         ui.clearTranscript();
-        ui.queueAnswer(Answer::No);  // the drawing has changes: do not save them
+        ui.queueAnswer(Answer::No); // the drawing has changes: do not save them
         ui.queueFile(dir.file(name));
         EXPECT_EQ(openDrawing(ctx), CommandResult::Failed);
         EXPECT_EQ(ui.messages().back(), "Dosya Açılamadı.");
@@ -286,7 +286,7 @@ TEST_F(FileCommands, NewDrawing) {
 }
 
 TEST_F(FileCommands, ImportChangesNothingBeforeTheUserHasChosenAPlan) {
-    test::buildSampleDrawing(view.drawing());  // scale 2, modified
+    test::buildSampleDrawing(view.drawing()); // scale 2, modified
     state.drawingPath = dir.file("kat.dvp");
     state.scaleCaption = "100";
     const std::string before = dumpDrawing(view.drawing(), true);
@@ -300,7 +300,7 @@ TEST_F(FileCommands, ImportChangesNothingBeforeTheUserHasChosenAPlan) {
     EXPECT_EQ(state.scaleCaption, "100");
     EXPECT_EQ(state.drawingPath, dir.file("kat.dvp"));
     EXPECT_TRUE(state.toolFramesEnabled);
-    EXPECT_EQ(baseLayers, 1);  // the base layers are made in any case
+    EXPECT_EQ(baseLayers, 1); // the base layers are made in any case
     EXPECT_THAT(ui.filters, ElementsAre("Dwg Dosyaları|*.dwg|Dxf Dosyaları|*.dxf|Dwg veya Dxf "
                                         "Dosyaları|*.dwg;*.dxf||"));
     EXPECT_THAT(ui.filterIndexes, ElementsAre(3));
@@ -342,7 +342,7 @@ TEST_F(FileCommands, ExportToDwgWritesDxfAndSaysSo) {
     ui.queueFile(std::nullopt);
     EXPECT_EQ(exportDwgDxf(ctx), CommandResult::Cancelled);
     EXPECT_THAT(ui.filters, ElementsAre("Dwg Dosyaları|*.dwg|Dxf Dosyaları|*.dxf||"));
-    EXPECT_THAT(ui.proposals, ElementsAre("kat1"));  // the file title without its extension
+    EXPECT_THAT(ui.proposals, ElementsAre("kat1")); // the file title without its extension
     EXPECT_EQ(state.drawingPath, dir.file("kat1.dvp"));
 
     ui.clearTranscript();
@@ -350,8 +350,8 @@ TEST_F(FileCommands, ExportToDwgWritesDxfAndSaysSo) {
     EXPECT_EQ(exportDwgDxf(ctx), CommandResult::Done);
     EXPECT_FALSE(fs::exists(dir.file("cikti.dwg")));
     EXPECT_THAT(test::readFile(dir.file("cikti.dxf")), HasSubstr("AC1015"));
-    EXPECT_THAT(ui.messages(), ElementsAre(HasSubstr("DXF biçiminde kaydedildi: " +
-                                                     dir.file("cikti.dxf"))));
+    EXPECT_THAT(ui.messages(),
+                ElementsAre(HasSubstr("DXF biçiminde kaydedildi: " + dir.file("cikti.dxf"))));
     EXPECT_EQ(state.drawingPath, dir.file("cikti.dxf"));
 
     ui.clearTranscript();
@@ -417,8 +417,8 @@ TEST_F(FileCommands, SaveSelectionToFile) {
     EXPECT_THAT(ui.messages(), ElementsAre("Seçili nesne yok. Lütfen seçip tekrar deneyiniz."));
 
     const std::vector<EntityId> ids = view.drawing().entityIds();
-    view.cadSelectEntity(ids[0]);  // the tagged line
-    view.cadSelectEntity(ids[7]);  // the socket with its feed record
+    view.cadSelectEntity(ids[0]); // the tagged line
+    view.cadSelectEntity(ids[7]); // the socket with its feed record
     ui.clearTranscript();
     ui.queueFile(dir.file("secim"));
     EXPECT_EQ(saveSelectionToFile(ctx), CommandResult::Done);
@@ -477,7 +477,7 @@ TEST_F(FileCommands, CleanUpKeepsWhatIsVisible) {
     EXPECT_TRUE(d.layer(emptyVisible));
     EXPECT_TRUE(d.layer(currentHidden));
     EXPECT_TRUE(d.layerByName("0"));
-    EXPECT_EQ(d.history().size(), steps + 1);  // one undoable step
+    EXPECT_EQ(d.history().size(), steps + 1); // one undoable step
 
     // Right button: the Layers dialog.
     EXPECT_EQ(cleanPlan(ctx, button::Right), CommandResult::Done);
@@ -520,5 +520,5 @@ TEST_F(FileCommands, IsolateLayersKeepsLockedLayersVisible) {
         EXPECT_FALSE(l.hidden) << l.name;
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

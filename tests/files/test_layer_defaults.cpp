@@ -54,10 +54,10 @@ protected:
 TEST_F(LayerDefaultsTest, SheetDecidesNewLayersByPositionExistingOnesKept) {
     LayerDefaults rows = builtInLayerDefaults();
     for (LayerDefaultRow& r : rows)
-        r.name = "yeniden adlandırıldı";  // column 0 is not read
-    rows[10].colour = 5;                   // row 11: elkprizhat
-    rows[11].colour = 2;                   // row 12: elkisikhat
-    rows[1].colour = 6;                    // row 2: elkhoperlor
+        r.name = "yeniden adlandırıldı"; // column 0 is not read
+    rows[10].colour = 5;                 // row 11: elkprizhat
+    rows[11].colour = 2;                 // row 12: elkisikhat
+    rows[1].colour = 6;                  // row 2: elkhoperlor
     shipWorkbook(rows);
 
     Cad fresh;
@@ -74,7 +74,7 @@ TEST_F(LayerDefaultsTest, SheetDecidesNewLayersByPositionExistingOnesKept) {
               (std::vector<double>{6, -2}));
 
     Cad opened;
-    opened.cadAddLayer("elkprizhat", 3, kContinuous, 50);  // green in the opened drawing
+    opened.cadAddLayer("elkprizhat", 3, kContinuous, 50); // green in the opened drawing
     createElectricalLayers(opened, state, paths());
     EXPECT_EQ(colourOf(opened, "elkprizhat"), 3);
     EXPECT_EQ(colourOf(opened, "elkisikhat"), 2);
@@ -107,9 +107,9 @@ TEST_F(LayerDefaultsTest, WithoutTheLinetypeFileTheSevenPatternedLayersAreNotCre
     Cad cad;
     ProgramState state;
     const LayerCreation r = createElectricalLayers(cad, state, paths());
-    EXPECT_EQ(r.uncreated, (std::vector<std::string>{"elktoprak", "elkhoperlor", "elkdata",
-                                                     "elkyangin", "elkzilhat", "elktelefonhat",
-                                                     "elktelevizhat"}));
+    EXPECT_EQ(r.uncreated,
+              (std::vector<std::string>{"elktoprak", "elkhoperlor", "elkdata", "elkyangin",
+                                        "elkzilhat", "elktelefonhat", "elktelevizhat"}));
     EXPECT_FALSE(cad.cadLayerId("elkdata"));
     EXPECT_TRUE(cad.cadLayerId("elkprizhat"));
 }
@@ -150,5 +150,5 @@ TEST_F(LayerDefaultsTest, SavedColoursAreThoseOfTheNextNewDrawing) {
     EXPECT_EQ(fs::file_size(m_root / "program" / "aydinlatma.xlsx"), shippedSize);
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

@@ -69,5 +69,5 @@ TEST(LinetypeFile, ReadFromDiskOrReportTheMissingFile) {
     EXPECT_NE(error.find("Çizgi tipi dosyası açılamadı"), std::string::npos);
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

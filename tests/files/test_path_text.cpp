@@ -14,7 +14,7 @@ TEST(PathText, LastCharactersAreCharactersNotBytes) {
     } cases[] = {
         {"/proje/kat1.dvp", "/proje/kat1"},
         {"/proje/Aydınlatma Şeması.DWG", "/proje/Aydınlatma Şeması"},
-        {"/proje/ığüş", "/proje/"},  // four Turkish letters, eight bytes
+        {"/proje/ığüş", "/proje/"}, // four Turkish letters, eight bytes
         {"/proje/çizimğ", "/proje/çi"},
         {"abc", ""},
         {"abcd", ""},
@@ -26,5 +26,5 @@ TEST(PathText, LastCharactersAreCharactersNotBytes) {
     EXPECT_EQ(backupFileFor("/proje/Şema.DVP"), "/proje/Şema.dvb");
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

@@ -135,7 +135,7 @@ TEST_F(SaveFixture, ASaveThatFailsHalfWayLeavesThePreviousFileIntact) {
 TEST_F(SaveFixture, OpenOfSaveIsTheSameDrawing) {
     test::buildSampleDrawing(view.drawing());
     const std::string target = dir.file("proje.dvp");
-    ui.queueFile(dir.file("proje"));  // the dialog adds the default extension
+    ui.queueFile(dir.file("proje")); // the dialog adds the default extension
     ASSERT_EQ(saveDrawing(ctx), CommandResult::Done);
     EXPECT_EQ(state.drawingPath, target);
 
@@ -166,5 +166,5 @@ TEST_F(SaveFixture, OpenOfSaveIsTheSameDrawing) {
     EXPECT_EQ(feeds, 1u);
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

@@ -59,7 +59,7 @@ Workbook threeSheets() {
     s1.set(2, 1, Cell::of(0.8));
     Sheet& s2 = wb.sheetOrAdd("Sayfa2");
     s2.set(0, 0, Cell::of(std::string("Mahal")));
-    s2.set(3, 2, Cell::of(-12.5));  // sparse: rows and columns left empty in between
+    s2.set(3, 2, Cell::of(-12.5)); // sparse: rows and columns left empty in between
     Sheet& s4 = wb.sheetOrAdd("Sayfa4");
     s4.set(0, 0, Cell::of(std::string("Katman")));
     s4.set(1, 0, Cell::of(std::string("elktoprak")));
@@ -84,7 +84,7 @@ TEST_F(WorkbookTest, ThreeSheetsRoundTrip) {
     EXPECT_EQ(s1.at(1, 1), Cell::of(72.0));
     EXPECT_EQ(s1.at(2, 1), Cell::of(0.8));
     EXPECT_EQ(s1.at(2, 1).asText(), "0,8");
-    const Sheet& s2 = *back.sheet("sayfa2$");  // the old database name of the sheet
+    const Sheet& s2 = *back.sheet("sayfa2$"); // the old database name of the sheet
     EXPECT_EQ(s2.at(3, 2), Cell::of(-12.5));
     EXPECT_TRUE(s2.at(1, 1).empty());
     EXPECT_TRUE(s2.at(99, 99).empty());
@@ -108,7 +108,7 @@ TEST_F(WorkbookTest, FailedWriteLeavesTheOldFileAndNoWorkingFile) {
     const auto before = fs::file_size(path);
 
     Workbook bad = threeSheets();
-    bad.sheetOrAdd("Kötü[ad]").set(0, 0, Cell::of(1.0));  // "[" is not allowed in sheet names
+    bad.sheetOrAdd("Kötü[ad]").set(0, 0, Cell::of(1.0)); // "[" is not allowed in sheet names
     EXPECT_FALSE(writeWorkbook(path, bad, error));
     EXPECT_NE(error.find("Çalışma kitabı yazılamadı"), std::string::npos);
     EXPECT_EQ(fs::file_size(path), before);
@@ -137,7 +137,8 @@ TEST_F(WorkbookTest, ReadingErrorsAreReportedInTurkish) {
     // from the directory, without the reader reserving the memory it claims.
     const fs::path claims = fs::path(DEVREPLAN_TEST_DATA_DIR) / "hostile" / "zip_dizini_3gb.xlsx";
     EXPECT_FALSE(readWorkbook(claims.string(), wb, error));
-    EXPECT_NE(error.find("zip dizinindeki boyutlar dosyayla uyuşmuyor"), std::string::npos) << error;
+    EXPECT_NE(error.find("zip dizinindeki boyutlar dosyayla uyuşmuyor"), std::string::npos)
+        << error;
 
     std::ofstream(m_dir / "eski.xls", std::ios::binary)
         << std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) << std::string(600, '\0');
@@ -188,5 +189,5 @@ TEST_F(WorkbookTest, OpenDocumentSpreadsheetIsRead) {
     EXPECT_EQ(s.at(1, 0), Cell::of(std::string("Banyo ışığı")));
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

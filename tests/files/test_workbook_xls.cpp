@@ -76,7 +76,7 @@ std::string workbookStream() {
         Bytes cp;
         cp.u16(1200);
         g.record(0x0042, cp);
-        for (int xf = 0; xf < 16; ++xf) {  // the default cell formats
+        for (int xf = 0; xf < 16; ++xf) { // the default cell formats
             Bytes x;
             x.u16(0), x.u16(0), x.u16(xf < 15 ? 0xFFF5 : 0x0001);
             for (int k = 0; k < 14; ++k)
@@ -102,7 +102,7 @@ std::string workbookStream() {
     };
     const size_t size = globals(0, 0).size();
     std::string all = globals(size, size + sheet1.size()) + sheet1 + sheet2;
-    all.resize(std::max<size_t>(all.size(), 4096), '\0');  // past the small-stream limit
+    all.resize(std::max<size_t>(all.size(), 4096), '\0'); // past the small-stream limit
     return all;
 }
 
@@ -116,13 +116,13 @@ std::string compoundFile(const std::string& stream) {
     h.b += std::string(6, '\0');
     h.u32(0), h.u32(1), h.u32(1), h.u32(0), h.u32(4096);
     h.u32(0xFFFFFFFE), h.u32(0), h.u32(0xFFFFFFFE), h.u32(0);
-    h.u32(0);  // the FAT is sector 0
+    h.u32(0); // the FAT is sector 0
     for (int i = 1; i < 109; ++i)
         h.u32(0xFFFFFFFF);
 
     Bytes fat;
-    fat.u32(0xFFFFFFFD);  // sector 0: FAT
-    fat.u32(0xFFFFFFFE);  // sector 1: directory
+    fat.u32(0xFFFFFFFD); // sector 0: FAT
+    fat.u32(0xFFFFFFFE); // sector 1: directory
     for (size_t i = 0; i < streamSectors; ++i)
         fat.u32(i + 1 < streamSectors ? static_cast<uint32_t>(i + 3) : 0xFFFFFFFE);
     while (fat.b.size() < 512)
@@ -169,5 +169,5 @@ TEST(WorkbookXls, SheetsTextsAndNumbersOfALegacyWorkbook) {
     EXPECT_EQ(s4->at(1, 2), Cell::of(0.25));
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

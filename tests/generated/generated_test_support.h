@@ -87,4 +87,4 @@ inline std::vector<std::string> blockNames(const Cad& cad, const std::string& bl
     return out;
 }
 
-}  // namespace dvp::test
+} // namespace dvp::test

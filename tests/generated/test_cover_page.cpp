@@ -4,8 +4,8 @@
 
 #include "engine/scripted_interaction.h"
 #include "generated/cover_page.h"
-#include "generated/generated_drawing.h"
 #include "generated/forms/cover_form.h"
+#include "generated/generated_drawing.h"
 #include "generated_test_support.h"
 
 namespace dvp {
@@ -18,12 +18,11 @@ TEST(CoverPage, DemandPowerRoundsHalvesToEven) {
         int64_t demand;
     };
     const Case cases[] = {
-        {"12000", "45", 5400},  {"12500", "45", 5625}, {"12345", "45", 5555},  // 5555,25
-        {"12,5", "100", 12},    // twelve and a half, not twelve: 12.5 → 12 (even)
-        {"12,5", "200", 25},
-        {"13,5", "100", 14},    {"1001", "50", 500},  // 500,5 → 500
-        {"1003", "50", 502},    // 501,5 → 502
-        {"", "45", 0},          {"abc", "45", 0}, {"12000 W", "45", 5400},
+        {"12000", "45", 5400}, {"12500", "45", 5625}, {"12345", "45", 5555}, // 5555,25
+        {"12,5", "100", 12}, // twelve and a half, not twelve: 12.5 → 12 (even)
+        {"12,5", "200", 25},   {"13,5", "100", 14},   {"1001", "50", 500}, // 500,5 → 500
+        {"1003", "50", 502},                                               // 501,5 → 502
+        {"", "45", 0},         {"abc", "45", 0},      {"12000 W", "45", 5400},
     };
     for (const Case& c : cases)
         EXPECT_EQ(coverDemandPower(c.power, c.factor), c.demand) << c.power << " × " << c.factor;
@@ -40,7 +39,7 @@ TEST(CoverPage, ValuesGoIntoTheirCellsOfTheTemplate) {
     form.setTarget(scratch.cad);
     form.edit("Text1", "ÇANKAYA");
     form.edit("Text11", "12500");
-    form.edit("Text10", "5");  // floors: never written
+    form.edit("Text10", "5"); // floors: never written
     form.press("Command1");
     EXPECT_EQ(form.result(), FormResult::Accepted);
     // Sixteen values, the empty ones as empty texts.
@@ -49,9 +48,9 @@ TEST(CoverPage, ValuesGoIntoTheirCellsOfTheTemplate) {
         const char* text;
         double x, y;
     };
-    for (const Cell& c : {Cell{"ÇANKAYA", 28, 290}, Cell{"12500", 480, 38},
-                          Cell{"45", 615, 38}, Cell{"5625", 680, 38}, Cell{"MESKEN", 850, 108},
-                          Cell{"KARKAS", 56, 0}, Cell{"2", 105, 38}}) {
+    for (const Cell& c : {Cell{"ÇANKAYA", 28, 290}, Cell{"12500", 480, 38}, Cell{"45", 615, 38},
+                          Cell{"5625", 680, 38}, Cell{"MESKEN", 850, 108}, Cell{"KARKAS", 56, 0},
+                          Cell{"2", 105, 38}}) {
         const auto found = test::textsStartingWith(scratch.cad, c.text);
         ASSERT_FALSE(found.empty()) << c.text;
         EXPECT_EQ(found.back().at.x, c.x) << c.text;
@@ -69,14 +68,15 @@ TEST(CoverPage, ValuesGoIntoTheirCellsOfTheTemplate) {
 TEST(CoverPage, LongValueIsNarrowedToItsCell) {
     test::LibraryDrawing scratch;
     CoverValues v;
-    v.street = "ATATÜRK BULVARI";  // about 193 units wide in a cell of 155
+    v.street = "ATATÜRK BULVARI"; // about 193 units wide in a cell of 155
     v.block = "12";
     fillCover(scratch.cad, v);
     scratch.cad.drawing().forEachEntity([&](const Entity& e) {
         if (const auto* t = e.tryAs<TextGeom>()) {
             if (t->text == v.street) {
                 EXPECT_LT(t->widthFactor, 1);
-                EXPECT_LE(estimatedTextWidth(t->text, 15) * t->widthFactor, 149 + 1e-9);  // the cell of 155 less a margin
+                EXPECT_LE(estimatedTextWidth(t->text, 15) * t->widthFactor,
+                          149 + 1e-9); // the cell of 155 less a margin
             }
             if (t->text == v.block)
                 EXPECT_EQ(t->widthFactor, 1);
@@ -94,5 +94,5 @@ TEST(CoverPage, NewFormShowsTheDefaults) {
     EXPECT_FALSE(form.control("Text5").enabled);
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

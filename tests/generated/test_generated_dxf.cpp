@@ -28,8 +28,8 @@ print("entities=%d errors=%d" % (len(doc.modelspace()), len(doc.audit().errors))
 
 // The reader's summary of a drawing written as DXF.
 std::string audit(const Cad& cad, const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() /
-                         ("dvp-generated-dxf-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("dvp-generated-dxf-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::ofstream(dir / (name + ".dxf"), std::ios::binary) << writeDxf(cad.drawing());
     std::ofstream(dir / "audit.py") << kAudit;
@@ -79,5 +79,5 @@ TEST(GeneratedDxf, SheetsPassTheIndependentReadersAudit) {
     }
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

@@ -20,8 +20,7 @@ namespace fs = std::filesystem;
 class GeneratedReplay : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_user = fs::temp_directory_path() /
-                 ("dvp-generated-replay-" + std::to_string(::getpid()));
+        m_user = fs::temp_directory_path() / ("dvp-generated-replay-" + std::to_string(::getpid()));
         fs::remove_all(m_user);
         fs::create_directories(m_user);
         SessionOptions options{.paths = DataPaths(DEVREPLAN_SOURCE_DATA_DIR, m_user)};
@@ -71,11 +70,11 @@ protected:
 TEST_F(GeneratedReplay, RiserDiagramOfFourFloorsTwoFlatsWithElevator) {
     const ReplayOutcome r = playFile("riser_4x2_elevator");
     EXPECT_EQ(r.error, "");
-    EXPECT_TRUE(questions().empty());  // the sample had no unsaved changes
+    EXPECT_TRUE(questions().empty()); // the sample had no unsaved changes
     EXPECT_EQ(test::blockNames(cad(), "Tali Işık Panosu"),
-              (std::vector<std::string>{"ZT1", "ZT2", "NT1-1", "NT1-2", "NT2-1", "NT2-2",
-                                        "NT3-1", "NT3-2"}));
-    EXPECT_TRUE(test::hasText(cad(), "2x6 mm2 NYY 26 m"));  // 15 + 3 × 3 + 2
+              (std::vector<std::string>{"ZT1", "ZT2", "NT1-1", "NT1-2", "NT2-1", "NT2-2", "NT3-1",
+                                        "NT3-2"}));
+    EXPECT_TRUE(test::hasText(cad(), "2x6 mm2 NYY 26 m")); // 15 + 3 × 3 + 2
     EXPECT_TRUE(test::hasText(cad(), "Çatı Katı"));
     // The sample's plan is gone: the diagram is a fresh drawing, one undo step.
     EXPECT_EQ(test::blockNames(cad(), "Sigorta Panosu").size(), 0u);
@@ -91,12 +90,12 @@ TEST_F(GeneratedReplay, SaveQuestionGuardsTheDrawingBeforeTheRiserDiagram) {
     ASSERT_EQ(questions().size(), 1u);
     EXPECT_NE(questions()[0].find("Kaydedilsin mi ?"), std::string::npos);
     EXPECT_EQ(cad().cadEntityCount(), before);
-    EXPECT_FALSE(fs::exists(m_user / "ornek.dvb"));  // not saved
+    EXPECT_FALSE(fs::exists(m_user / "ornek.dvb")); // not saved
 
     play(R"({"events": [{"kind": "answer", "text": "yes"},
                         {"kind": "menu", "name": "mnukolsem"},
                         {"kind": "dialog", "form": "Kolon", "button": "Command6"}]})");
-    EXPECT_TRUE(fs::exists(m_user / "ornek.dvb"));  // saved, the backup kept
+    EXPECT_TRUE(fs::exists(m_user / "ornek.dvb")); // saved, the backup kept
     EXPECT_TRUE(test::hasText(cad(), "5.Kat"));
 }
 
@@ -106,7 +105,7 @@ TEST_F(GeneratedReplay, CoverIsPastedAsOneUndoStepAtTheClickedCorner) {
     const size_t undoSteps = cad().drawing().history().size();
     const ReplayOutcome r = playFile("cover");
     EXPECT_EQ(r.error, "");
-    EXPECT_TRUE(questions().empty());  // the drawing is kept: nothing to ask
+    EXPECT_TRUE(questions().empty()); // the drawing is kept: nothing to ask
     EXPECT_GT(cad().cadEntityCount(), before + 16);
     EXPECT_EQ(cad().drawing().history().size(), undoSteps + 1);
     // The template's upper left corner went to the clicked point (5000, 3000): its sheet
@@ -157,11 +156,11 @@ TEST_F(GeneratedReplay, IrrigationRefusalLeavesTheNewDrawingEmpty) {
         {"kind": "dialog", "form": "Kolon", "edits": [["Text5", "16"]], "button": "Command1"}]})");
     bool shown = false;
     for (const auto& m : m_ui.shown)
-        shown |= m.text ==
-                 "Tek faz beslemede 10 mm2 den büyük kablo kullanılmaz. İşlem Sonlarılacak.";
+        shown |=
+            m.text == "Tek faz beslemede 10 mm2 den büyük kablo kullanılmaz. İşlem Sonlarılacak.";
     EXPECT_TRUE(shown);
     EXPECT_FALSE(test::hasText(cad(), "YÜKLEME CETVELİ"));
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

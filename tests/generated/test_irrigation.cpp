@@ -18,13 +18,12 @@ using test::hasText;
 using test::textsStartingWith;
 
 TEST(FuseSteps, StepsAndTheirEnds) {
-    const std::pair<int, int> standard[] = {{0, 6},     {6, 6},     {7, 10},   {20, 20},
-                                            {21, 25},   {33, 40},   {64, 80},  {630, 630},
-                                            {631, 0}};
+    const std::pair<int, int> standard[] = {{0, 6},   {6, 6},   {7, 10},    {20, 20}, {21, 25},
+                                            {33, 40}, {64, 80}, {630, 630}, {631, 0}};
     for (auto [a, fuse] : standard)
         EXPECT_EQ(sigortasec(a), fuse) << a;
-    const std::pair<int, int> motor[] = {{2, 2}, {3, 4}, {5, 6}, {14, 16}, {201, 225},
-                                         {300, 300}, {301, 0}};
+    const std::pair<int, int> motor[] = {{2, 2},     {3, 4},     {5, 6},  {14, 16},
+                                         {201, 225}, {300, 300}, {301, 0}};
     for (auto [a, fuse] : motor)
         EXPECT_EQ(motorsigortasec(a), fuse) << a;
 }
@@ -32,7 +31,7 @@ TEST(FuseSteps, StepsAndTheirEnds) {
 struct FigureCase {
     const char* what;
     IrrigationInput in;
-    double current;  // rounded to 2 decimals
+    double current; // rounded to 2 decimals
     int p1, p2, p3, p4;
     double e, e1r, e2r;
 };
@@ -54,10 +53,10 @@ TEST(Irrigation, FiguresWorkedByHand) {
         // e = 0,074 × 0,5 × 30 / 6 = 0,185 → 0,18 (half to even).
         {"single-phase 0,5 kW", small, 2.27, 6, 10, 20, 25, 0.18, 0.01, 0.15},
         // 3000 / 380 / √3 / 0,8 = 5,70 A → 6: 6, 10, 16, 20; e = 0,0124 × 3 × 30 / 6 = 0,19.
-        {"three-phase direct", threePhase(StartingMethod::Direct), 5.7, 6, 10, 16, 20, 0.19,
+        {"three-phase direct", threePhase(StartingMethod::Direct), 5.7, 6, 10, 16, 20, 0.19, 0.01,
+         0.15},
+        {"three-phase star-delta", threePhase(StartingMethod::StarDelta), 5.7, 6, 10, 16, 20, 0.19,
          0.01, 0.15},
-        {"three-phase star-delta", threePhase(StartingMethod::StarDelta), 5.7, 6, 10, 16, 20,
-         0.19, 0.01, 0.15},
     };
     for (const FigureCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -87,10 +86,10 @@ TEST(Irrigation, RefusedBeforeAnythingIsDrawn) {
     thinService.s1 = "2,5";
     IrrigationInput unknownThree = threePhase(StartingMethod::Direct);
     unknownThree.s2 = "35";
-    IrrigationInput bigSingle;  // 80 kW: P1 630, the next step past the table
+    IrrigationInput bigSingle; // 80 kW: P1 630, the next step past the table
     bigSingle.power = "80";
     bigSingle.s1 = bigSingle.s2 = bigSingle.s3 = "10";
-    IrrigationInput bigThree = threePhase(StartingMethod::Direct);  // 200 kW: 380 A
+    IrrigationInput bigThree = threePhase(StartingMethod::Direct); // 200 kW: 380 A
     bigThree.power = "200";
     const std::string noFuse =
         "Bu motor gücü için sigorta tablosunda uygun sigorta yok. Daha küçük bir motor gücü "
@@ -148,13 +147,18 @@ TEST(Irrigation, SinglePhaseDefaultsSheet) {
              "2x2.5 mm² kablonun akım taşıma kapasitesi toprakta 26 A dir.13,64 A bu değerden "
              "küçüktür.",
              "Seçilen koblolar UYGUNDUR.",
-             "1x10A(60A) / 220V", "2x6  mm", "NYY   30 m", "3 kW",
-             "Toplam Taleb Gücü=3000 W", "3340", "SULAMA",
+             "1x10A(60A) / 220V",
+             "2x6  mm",
+             "NYY   30 m",
+             "3 kW",
+             "Toplam Taleb Gücü=3000 W",
+             "3340",
+             "SULAMA",
          })
         EXPECT_TRUE(s.has(t)) << t;
     EXPECT_FALSE(textsStartingWith(s.d.cad, "%etop=%e(Havai)").size());
-    EXPECT_EQ(s.blocks("Sulama kolon tek faz"), 0);  // exploded
-    EXPECT_EQ(s.blocks("Kondansator"), 0);           // no compensation asked
+    EXPECT_EQ(s.blocks("Sulama kolon tek faz"), 0); // exploded
+    EXPECT_EQ(s.blocks("Kondansator"), 0);          // no compensation asked
 }
 
 TEST(Irrigation, ThreePhaseStartingMethodsShiftAndStarters) {
@@ -162,8 +166,8 @@ TEST(Irrigation, ThreePhaseStartingMethodsShiftAndStarters) {
         StartingMethod method;
         bool compensation;
         double shift;
-        const char* starter;  // null: none
-        bool branch;          // the compensation branch drawn
+        const char* starter; // null: none
+        bool branch;         // the compensation branch drawn
     };
     const Case cases[] = {
         {StartingMethod::Switch, false, 0, nullptr, false},
@@ -186,7 +190,7 @@ TEST(Irrigation, ThreePhaseStartingMethodsShiftAndStarters) {
                 << starter;
         EXPECT_EQ(s.blocks("Kondansator"), c.branch ? 1 : 0);
         EXPECT_EQ(s.has("KOMPANZASYON HESABI"), c.compensation);
-        EXPECT_EQ(s.has("1,5 kVAR"), c.branch);  // 3 kW × 0,42 = 1,26 → 1,5
+        EXPECT_EQ(s.has("1,5 kVAR"), c.branch); // 3 kW × 0,42 = 1,26 → 1,5
         EXPECT_TRUE(s.has("%e1=0.0124x(PxL)/S=0.0124x(3x1)/4= 0,01   <  1.5"));
         EXPECT_TRUE(s.has("I=P/(1.73xUxCosØ) = 3000/(1,73x380x0,8) = 5,7 A"));
         EXPECT_TRUE(s.has("4x6  mm"));
@@ -194,7 +198,7 @@ TEST(Irrigation, ThreePhaseStartingMethodsShiftAndStarters) {
 }
 
 TEST(Irrigation, VerdictsOnlyWhenTrue) {
-    IrrigationInput longLine;  // 3 kW over 100 m of 6 mm²: 3,7 %
+    IrrigationInput longLine; // 3 kW over 100 m of 6 mm²: 3,7 %
     longLine.l1 = "100";
     Sheet drop(longLine);
     EXPECT_TRUE(drop.has("%e=0.074x(PxL)/S=0.074x(3x100)/6= 3,7   >  1.5"));
@@ -202,7 +206,7 @@ TEST(Irrigation, VerdictsOnlyWhenTrue) {
     EXPECT_TRUE(drop.has("KESİTLER UYGUN DEĞİLDİR."));
     EXPECT_TRUE(drop.has("Seçilen koblolar UYGUNDUR."));
 
-    IrrigationInput hot = threePhase(StartingMethod::Direct);  // 45 kW: 85,46 A on 4x4 (53 A)
+    IrrigationInput hot = threePhase(StartingMethod::Direct); // 45 kW: 85,46 A on 4x4 (53 A)
     hot.power = "45";
     hot.s1 = hot.s2 = "25";
     hot.s3 = "4";
@@ -243,11 +247,11 @@ TEST(IrrigationForm, PageReadsTheCommaAndRefusesBadValues) {
     form.edit("Text1", "abc");
     EXPECT_FALSE(form.tamam());
     EXPECT_EQ(d.cad.cadEntityCount(), 0u);
-    EXPECT_EQ(form.control("Text1").text, "30");  // the last accepted value back
+    EXPECT_EQ(form.control("Text1").text, "30"); // the last accepted value back
     EXPECT_TRUE(form.tamam());
     EXPECT_TRUE(hasText(d.cad, "3,5 kW"));
     EXPECT_TRUE(d.cad.drawing().history().canUndo());
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

@@ -22,24 +22,49 @@ struct RiserCase {
     const char* what;
     int floors, basements, flats;
     bool elevator, mainInBasement;
-    std::vector<std::string> boards;       // flat boards, in drawing order
-    std::vector<std::string> floorLabels;  // present
-    int meters;                            // flats + the common board
+    std::vector<std::string> boards;      // flat boards, in drawing order
+    std::vector<std::string> floorLabels; // present
+    int meters;                           // flats + the common board
     int handsetsRight, handsetsLeft;
 };
 
 TEST(RiserDiagram, CountsAndLabelsWorkedByHand) {
     const std::vector<RiserCase> cases = {
         {"one floor", 0, 0, 1, false, false, {"ZT"}, {"Zemin Kat"}, 2, 1, 0},
-        {"three floors, a basement, elevator", 2, 1, 1, true, false,
-         {"ZT", "NT1", "NT2", "BT"}, {"Zemin Kat", "1.Kat", "2.Kat", "1. Bodrum Kat"}, 5, 4, 0},
-        {"eight floors, two flats, main board in the basement", 7, 0, 2, false, true,
-         {"BT1", "BT2", "ZT1", "ZT2", "NT1-1", "NT1-2", "NT2-1", "NT2-2", "NT3-1", "NT3-2",
-          "NT4-1", "NT4-2", "NT5-1", "NT5-2", "NT6-1", "NT6-2"},
-         {"Bodrum Kat", "Zemin Kat", "1.Kat", "6.Kat"}, 17, 8, 8},
-        {"eight floors, two basements, elevator", 7, 2, 1, true, false,
+        {"three floors, a basement, elevator",
+         2,
+         1,
+         1,
+         true,
+         false,
+         {"ZT", "NT1", "NT2", "BT"},
+         {"Zemin Kat", "1.Kat", "2.Kat", "1. Bodrum Kat"},
+         5,
+         4,
+         0},
+        {"eight floors, two flats, main board in the basement",
+         7,
+         0,
+         2,
+         false,
+         true,
+         {"BT1", "BT2", "ZT1", "ZT2", "NT1-1", "NT1-2", "NT2-1", "NT2-2", "NT3-1", "NT3-2", "NT4-1",
+          "NT4-2", "NT5-1", "NT5-2", "NT6-1", "NT6-2"},
+         {"Bodrum Kat", "Zemin Kat", "1.Kat", "6.Kat"},
+         17,
+         8,
+         8},
+        {"eight floors, two basements, elevator",
+         7,
+         2,
+         1,
+         true,
+         false,
          {"ZT", "NT1", "NT2", "NT3", "NT4", "NT5", "NT6", "NT7", "BT", "BT"},
-         {"Zemin Kat", "7.Kat", "1. Bodrum Kat", "2. Bodrum Kat"}, 11, 10, 0},
+         {"Zemin Kat", "7.Kat", "1. Bodrum Kat", "2. Bodrum Kat"},
+         11,
+         10,
+         0},
     };
     for (const RiserCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -62,7 +87,7 @@ TEST(RiserDiagram, CountsAndLabelsWorkedByHand) {
             EXPECT_TRUE(hasText(d.cad, label)) << label;
         auto counts = blockCounts(d.cad);
         EXPECT_EQ(counts["Tek Faz Sayaç"] + counts["Üç Faz Sayaç"], c.meters);
-        EXPECT_EQ(counts["Üç Faz Sayaç"], c.elevator ? 1 : 0);  // the common board's
+        EXPECT_EQ(counts["Üç Faz Sayaç"], c.elevator ? 1 : 0); // the common board's
         EXPECT_EQ(counts["DiafonSag"], c.handsetsRight);
         EXPECT_EQ(counts["DiafonSol"], c.handsetsLeft);
         EXPECT_EQ(hasText(d.cad, "Çatı Katı"), c.elevator);
@@ -120,9 +145,9 @@ TEST(RiserDiagram, SingleAndThreePhaseRisersOnTheBars) {
     o.flatsPerFloor = 3;
     o.distances = {5, 6, 7};
     drawRiserDiagram(single.cad, o);
-    EXPECT_EQ(dotsAt(single.cad, 420), (std::vector<double>{-62, -42}));  // N and S
-    EXPECT_EQ(dotsAt(single.cad, 340), (std::vector<double>{-62, -52}));  // N and T
-    EXPECT_EQ(dotsAt(single.cad, 260), (std::vector<double>{-62, -32}));  // N and R
+    EXPECT_EQ(dotsAt(single.cad, 420), (std::vector<double>{-62, -42})); // N and S
+    EXPECT_EQ(dotsAt(single.cad, 340), (std::vector<double>{-62, -52})); // N and T
+    EXPECT_EQ(dotsAt(single.cad, 260), (std::vector<double>{-62, -32})); // N and R
 
     LibraryDrawing three("sembol/kolon.dxf");
     o.threePhaseRisers = true;
@@ -142,7 +167,7 @@ TEST(RiserDiagram, DetachedBuildingIsOneExplodedBlock) {
 }
 
 TEST(RiserDiagram, MissingBlocksAreSkippedSilently) {
-    LibraryDrawing d;  // no library
+    LibraryDrawing d; // no library
     RiserOptions o;
     drawRiserDiagram(d.cad, o);
     EXPECT_TRUE(blockCounts(d.cad).empty());
@@ -152,27 +177,33 @@ TEST(RiserDiagram, MissingBlocksAreSkippedSilently) {
 struct FormCase {
     const char* what;
     std::vector<std::pair<std::string, std::string>> edits;
-    std::string message;  // empty: none
+    std::string message; // empty: none
     bool drawn;
 };
 
 TEST(RiserForm, ChecksBeforeDrawing) {
     const std::vector<FormCase> cases = {
-        {"nine flats", {{"birkatdaire", "9"}, {"Text21", "1,1,1,1,1,1,1,1,1"}},
-         "Bir kattaki daire sayısı 8 den büyük olamaz. Lütfen uygun değerler girin.", false},
+        {"nine flats",
+         {{"birkatdaire", "9"}, {"Text21", "1,1,1,1,1,1,1,1,1"}},
+         "Bir kattaki daire sayısı 8 den büyük olamaz. Lütfen uygun değerler girin.",
+         false},
         {"three flats with bells",
          {{"birkatdaire", "3"}, {"Text21", "1,2,3"}, {"diafon", "0"}},
          "Bir kattaki daire sayısı 2 den büyük ise veya kat sayısı 11 den büyük ise zil hattı "
          "yerine diafon hattı oluşturulur.",
          true},
-        {"two distances for three flats", {{"birkatdaire", "3"}, {"Text21", "12,15"}},
+        {"two distances for three flats",
+         {{"birkatdaire", "3"}, {"Text21", "12,15"}},
          "Kattaki her daire için AT-ZT arası mesafe yok. Araya virgül koyarak mesafeleri girin.",
          false},
-        {"elevator fuse above the stair fuse", {{"asansor", "1"}, {"Text20", "63"}},
+        {"elevator fuse above the stair fuse",
+         {{"asansor", "1"}, {"Text20", "63"}},
          "Merdiven sigortası asansör sigortasından küçük olamaz. Lütfen uygun değerler girin.",
          false},
-        {"a distance beyond one byte", {{"Text21", "300"}},
-         "AT-ZT ve AT-E.Baca arası mesafeler 0 ile 255 m arasında tam sayı olmalıdır.", false},
+        {"a distance beyond one byte",
+         {{"Text21", "300"}},
+         "AT-ZT ve AT-E.Baca arası mesafeler 0 ile 255 m arasında tam sayı olmalıdır.",
+         false},
         {"defaults", {}, "", true},
     };
     for (const FormCase& c : cases) {
@@ -215,5 +246,5 @@ TEST(RiserForm, FieldBehaviour) {
     EXPECT_EQ(form.control("Text18").text, "25");
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

@@ -100,5 +100,5 @@ TEST_F(DataPathsTest, EnvironmentDecidesBothFolders) {
     oldXdg ? ::setenv("XDG_DATA_HOME", keepXdg.c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

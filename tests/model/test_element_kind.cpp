@@ -29,7 +29,7 @@ TEST(ElementKind, ByNameEnding) {
         {" zyf", K::WeakCurrent, K::WeakCurrent},
         {"3x Kesit", K::SectionMarker, K::SectionMarker},
         {"Tali Işık Panosu   ", K::Panel, K::Panel},       // trailing blanks
-        {"  Avize Armatür  ", K::Luminaire, K::Luminaire},  // surrounding blanks
+        {"  Avize Armatür  ", K::Luminaire, K::Luminaire}, // surrounding blanks
         {"TALI IŞIK PANOSU", K::Panel, K::Other},
         {"aplik armatür", K::WallLuminaire, K::Other},
         {"APLİK ARMATÜR", K::WallLuminaire, K::Other},
@@ -52,5 +52,5 @@ TEST(ElementKind, MultiLineSymbolsBeginWithCokluhat) {
     EXPECT_FALSE(isMultiLineSymbol("coklu"));
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

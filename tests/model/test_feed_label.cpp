@@ -43,9 +43,9 @@ TEST(Cp1254, EveryByteSurvivesTheRoundTrip) {
 }
 
 TEST(Cp1254, UnmappableAndMalformedBecomeQuestionMarks) {
-    EXPECT_EQ(utf8ToCp1254("Ω→x"), "??x");     // Greek and an arrow are not in the code page
-    EXPECT_EQ(utf8ToCp1254("a\xC3"), "a?");     // cut sequence
-    EXPECT_EQ(utf8ToCp1254("\xFF\xFEz"), "??z");  // not UTF-8 at all
+    EXPECT_EQ(utf8ToCp1254("Ω→x"), "??x");       // Greek and an arrow are not in the code page
+    EXPECT_EQ(utf8ToCp1254("a\xC3"), "a?");      // cut sequence
+    EXPECT_EQ(utf8ToCp1254("\xFF\xFEz"), "??z"); // not UTF-8 at all
     EXPECT_EQ(utf8ToCp1254("\xE2\x82"), "??");
     EXPECT_EQ(utf8ToCp1254("😀"), "?");
 }
@@ -68,7 +68,7 @@ TEST(FeedLabel, ShortLabelAndReadingStopsAtTheFirstZero) {
         EXPECT_EQ(b[i], 0);
     EXPECT_EQ(bytesToText(b), "L:A-3");
     EXPECT_EQ(bytesToText(std::string("AB\0CD", 5)), "AB");
-    EXPECT_EQ(bytesToText(std::string(30, 'x')), std::string(30, 'x'));  // no zero at all
+    EXPECT_EQ(bytesToText(std::string(30, 'x')), std::string(30, 'x')); // no zero at all
 }
 
 TEST(FeedLabel, LongLabelIsCutAtACharacterBoundary) {
@@ -98,5 +98,5 @@ TEST(FeedLabel, StoredOnTheSymbolAndReadBack) {
     EXPECT_FALSE(writeFeedLabel(cad, EntityId(4242), "x"));
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

@@ -24,8 +24,8 @@ TEST(RoundedAngle, WholeDegreesFromTheEngineDirection) {
         double degrees;
     };
     const Case cases[] = {
-        {{10, 1}, 6},     {{10, 0}, 0},    {{0, 10}, 90},  {{-10, 0}, 180},
-        {{0, -10}, 270},  {{10, -0.01}, 0},  // 359.94° rounds to 360, which is 0
+        {{10, 1}, 6},    {{10, 0}, 0},    {{0, 10}, 90},
+        {{-10, 0}, 180}, {{0, -10}, 270}, {{10, -0.01}, 0}, // 359.94° rounds to 360, which is 0
         {{-10, 1}, 174},
     };
     for (const Case& c : cases)
@@ -34,13 +34,12 @@ TEST(RoundedAngle, WholeDegreesFromTheEngineDirection) {
 
 TEST(SnapAngleToAxes, BoundariesAreKept) {
     struct Case {
-        double in, out;  // degrees
+        double in, out; // degrees
     };
     const Case cases[] = {
-        {14.9, 0},   {15, 15},   {0.1, 0},    {75, 75},    {75.1, 90},  {104.9, 90},
-        {105, 105},  {165, 165}, {170, 180},  {194.9, 180}, {195, 195}, {255, 255},
-        {260, 270},  {285, 285}, {345, 345},  {350, 0},    {360, 360},  {-5, -5},
-        {-80, -80},  {45, 45},
+        {14.9, 0},  {15, 15},   {0.1, 0},     {75, 75},   {75.1, 90}, {104.9, 90}, {105, 105},
+        {165, 165}, {170, 180}, {194.9, 180}, {195, 195}, {255, 255}, {260, 270},  {285, 285},
+        {345, 345}, {350, 0},   {360, 360},   {-5, -5},   {-80, -80}, {45, 45},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(snapAngleToAxes(c.in * kDeg), c.out * kDeg, 1e-12) << c.in;
@@ -50,8 +49,8 @@ TEST(NormaliseAngle, WholeTurnsDownOneTurnUp) {
     struct Case {
         double in, out;
     };
-    const Case cases[] = {{370, 10}, {-370, -10}, {360, 360}, {720, 360}, {-10, 350},
-                          {0, 0},    {45, 45},    {1090, 10}};
+    const Case cases[] = {{370, 10},  {-370, -10}, {360, 360}, {720, 360},
+                          {-10, 350}, {0, 0},      {45, 45},   {1090, 10}};
     for (const Case& c : cases)
         EXPECT_NEAR(normaliseAngle(c.in * kDeg), c.out * kDeg, 1e-12) << c.in;
 }
@@ -68,7 +67,11 @@ TEST(LineCrossing, CrossingsAndParallels) {
         // The two diagonals of a square: directions 45° and 315° are mirror images, not
         // parallel, and cross in the middle.
         {"square diagonals", {0, 0}, {10, 10}, {0, 10}, {10, 0}, Point{5, 5}},
-        {"mirror 30 and 330", {0, 0}, {10, 5.773502691896258}, {0, 5.773502691896258}, {10, 0},
+        {"mirror 30 and 330",
+         {0, 0},
+         {10, 5.773502691896258},
+         {0, 5.773502691896258},
+         {10, 0},
          Point{5, 2.886751345948129}},
         {"first line vertical", {3, -10}, {3, 10}, {0, 0}, {10, 10}, Point{3, 3}},
         {"second line vertical", {0, 0}, {10, 10}, {3, -10}, {3, 10}, Point{3, 3}},
@@ -105,7 +108,11 @@ TEST(SegmentCrossing, CasesOfTheToolbox) {
         {"horizontals end to start", {0, 0}, {10, 0}, {10, 0}, {20, 0}, Point{10, 0}},
         {"leftwards end to start", {20, 0}, {10, 0}, {10, 0}, {0, 0}, Point{10, 0}},
         {"horizontals back to back", {0, 0}, {10, 0}, {0, 0}, {-10, 0}, Point{0, 0}},
-        {"horizontal touching vertical at its end", {0, 0}, {10, 0}, {10.005, 0}, {10.005, 8},
+        {"horizontal touching vertical at its end",
+         {0, 0},
+         {10, 0},
+         {10.005, 0},
+         {10.005, 8},
          Point{10.005, 0}},
         {"T just short of touching", {0, 0}, {10, 0}, {10.5, 0.5}, {10.5, 8}, std::nullopt},
         {"diagonals apart", {0, 0}, {10, 10}, {20, 0}, {30, 10}, std::nullopt},
@@ -143,5 +150,5 @@ TEST(ApplyLayerStyle, CopiesTheLayerLookOntoTheEntity) {
     EXPECT_FALSE(applyLayerStyle(cad, EntityId(9999)));
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

@@ -45,15 +45,24 @@ TEST(ElectricalLayers, BuiltInTableGivesEveryLayerItsLook) {
         int weight;
     };
     const Case cases[] = {
-        {"elkprizhat", 1, kContinuous, 50},         {"elkisikhat", 3, kContinuous, 50},
-        {"elkisiksorti", 6, kContinuous, 50},       {"elkkolonhat1F", 1, kContinuous, 60},
-        {"elkkolonhat3F", 1, kContinuous, 60},      {"elkupshat", 30, kContinuous, 50},
-        {"elktelevizhat", 4, "ACAD_ISO14W100", 30}, {"elktelefonhat", 4, "ACAD_ISO12W100", 30},
-        {"elkzilhat", 4, "ACAD_ISO04W100", 30},     {"elkyangin", 4, "elkyangin", 20},
-        {"elkdata", 4, "elkdata", 20},              {"elkhoperlor", 4, "elkhoperlor", 20},
-        {"elktoprak", 0, "ACAD_ISO02W100", 20},     {"elksembol", 4, kContinuous, 30},
-        {"elkmetin", 3, kContinuous, 20},           {"elkDuvar", 7, kContinuous, 20},
-        {"elkKolon", 7, kContinuous, 20},           {"elkBaca", 9, kContinuous, 20},
+        {"elkprizhat", 1, kContinuous, 50},
+        {"elkisikhat", 3, kContinuous, 50},
+        {"elkisiksorti", 6, kContinuous, 50},
+        {"elkkolonhat1F", 1, kContinuous, 60},
+        {"elkkolonhat3F", 1, kContinuous, 60},
+        {"elkupshat", 30, kContinuous, 50},
+        {"elktelevizhat", 4, "ACAD_ISO14W100", 30},
+        {"elktelefonhat", 4, "ACAD_ISO12W100", 30},
+        {"elkzilhat", 4, "ACAD_ISO04W100", 30},
+        {"elkyangin", 4, "elkyangin", 20},
+        {"elkdata", 4, "elkdata", 20},
+        {"elkhoperlor", 4, "elkhoperlor", 20},
+        {"elktoprak", 0, "ACAD_ISO02W100", 20},
+        {"elksembol", 4, kContinuous, 30},
+        {"elkmetin", 3, kContinuous, 20},
+        {"elkDuvar", 7, kContinuous, 20},
+        {"elkKolon", 7, kContinuous, 20},
+        {"elkBaca", 9, kContinuous, 20},
         {"elkTefris", 9, kContinuous, 20},
     };
     for (const Case& c : cases) {
@@ -75,14 +84,14 @@ TEST(ElectricalLayers, BuiltInTableGivesEveryLayerItsLook) {
 
 TEST(ElectricalLayers, RowsByPositionAndExistingLayersKept) {
     Cad cad;
-    cad.cadAddLayer("elkprizhat", 3, kContinuous, 50);  // green in the opened drawing
+    cad.cadAddLayer("elkprizhat", 3, kContinuous, 50); // green in the opened drawing
     LayerDefaults rows = builtInLayerDefaults();
     for (LayerDefaultRow& row : rows)
-        row.name = "edited";  // names in column 0 do not matter
-    rows[10].colour = 5;      // row 11: "elkprizhat"
-    rows[11].colour = 2;      // row 12: "elkisikhat"
+        row.name = "edited"; // names in column 0 do not matter
+    rows[10].colour = 5;     // row 11: "elkprizhat"
+    rows[11].colour = 2;     // row 12: "elkisikhat"
     rows[11].lineWeight = 35;
-    rows[0].colour = 8;  // row 1: "elktoprak"
+    rows[0].colour = 8; // row 1: "elktoprak"
     ProgramState state;
     createElectricalLayers(cad, state, rows, allLinetypes());
     EXPECT_EQ(layerOf(cad, "elkprizhat").colour, 3);
@@ -138,9 +147,9 @@ TEST(BaseLayers, StartUpColoursAndTheKeptFurnitureLayer) {
     Cad cad;
     ProgramState state;
     createBaseLayers(cad, state);
-    const std::map<std::string, int> colours = {{"elkDuvar", 7},  {"elkKolon", 2},
-                                                {"elkBaca", 2},   {"elkTefris", 9},
-                                                {"elkmahal", 2},  {"elkkatlar", 7}};
+    const std::map<std::string, int> colours = {{"elkDuvar", 7}, {"elkKolon", 2},
+                                                {"elkBaca", 2},  {"elkTefris", 9},
+                                                {"elkmahal", 2}, {"elkkatlar", 7}};
     for (const auto& [name, colour] : colours) {
         EXPECT_EQ(layerOf(cad, name).colour, colour) << name;
         EXPECT_EQ(layerOf(cad, name).lineWeight, 20) << name;
@@ -189,9 +198,8 @@ TEST(KalinlikDuzelt, WeightsByLayerKindTextOnElkmetinKept) {
 
     ScriptedInteraction ui;
     EXPECT_EQ(kalinlikDuzeltCommand(cad, ui), 4u);
-    const std::pair<EntityId, int> expected[] = {{riser, 60}, {socket, 50}, {symbol, 30},
-                                                 {bell, 20},  {text, 13},   {wall, 13},
-                                                 {ups, 13}};
+    const std::pair<EntityId, int> expected[] = {
+        {riser, 60}, {socket, 50}, {symbol, 30}, {bell, 20}, {text, 13}, {wall, 13}, {ups, 13}};
     for (const auto& [id, weight] : expected)
         EXPECT_EQ(cad.drawing().entity(id)->lineWeight, weight) << id.value;
     EXPECT_EQ(ui.messages(), std::vector<std::string>{kWeightsFixedMessage});
@@ -267,5 +275,5 @@ TEST(SymbolLibrary, ImportsEveryBlockAndKeepsExistingOnes) {
     EXPECT_NE(error.find("Sembol kütüphanesi okunamadı"), std::string::npos);
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

@@ -26,5 +26,5 @@ TEST(MTextCodes, CleaningKeepsWordsAndParagraphs) {
     EXPECT_EQ(mtextFont("C:\\\\fake"), "");
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

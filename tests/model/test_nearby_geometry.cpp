@@ -53,7 +53,7 @@ TEST(NearbyCollector, PolylineSidesAndLayerNamesOfTenCharacters) {
     for (EntityId id : {closed, open, line, text})
         collectNearby(cache, d, *d.entity(id), true);
     ASSERT_EQ(cache.nearSegments.size(), 4u + 3u + 1u);
-    expectSegment(cache.nearSegments[3], {0, 10}, {0, 0});  // the closing side
+    expectSegment(cache.nearSegments[3], {0, 10}, {0, 0}); // the closing side
     expectSegment(cache.nearSegments[6], {10, 10}, {0, 10});
     EXPECT_EQ(cache.nearSegments[0].layerName, "elkkolonha");
     EXPECT_EQ(cache.nearSegments[0].entity, closed);
@@ -88,10 +88,10 @@ TEST(NearbyRectangleQuery, ReferenceBrokenUpScaledAndTurned) {
     const EntityId ref = cad.cadInsertBlock("Avize Armatür", 100, 100, 2, kPi / 2);
     cad.cadSetCurrentLayer(cad.cadAddLayer("elkprizhat", 1, kContinuous, 50));
     const EntityId wire = cad.cadAddLine(90, 95, 110, 95);
-    cad.cadAddLine(300, 300, 310, 300);  // far away
+    cad.cadAddLine(300, 300, 310, 300); // far away
 
     NearbyGeometry cache;
-    cache.nearSegments.push_back({"eski", EntityId(1), 0, 0, 0, 0});  // emptied by the build
+    cache.nearSegments.push_back({"eski", EntityId(1), 0, 0, 0, 0}); // emptied by the build
     buildNearbyGeometry(cache, cad, 100, 100, 10);
 
     ASSERT_EQ(cache.nearInserts.size(), 1u);
@@ -148,7 +148,7 @@ TEST(NearbyViaScratch, ExplodesArchitectureKeepsSymbolsAndLeavesTheDrawingAlone)
     const EntityId room = addPolyline(main, {{-3, -3}, {3, -3}, {3, 3}, {-3, 3}}, true);
     const EntityId column = main.cadAddCircle(0, 0, 2);
     const EntityId rect = main.cadAddRectangle({0, 0}, 4, 2, 0);
-    main.cadAddLine(100, 100, 110, 100);  // outside the square
+    main.cadAddLine(100, 100, 110, 100); // outside the square
     main.cadSelectEntity(room);
     const size_t entities = main.drawing().entityCount();
     const size_t undoSteps = main.drawing().history().size();
@@ -167,8 +167,8 @@ TEST(NearbyViaScratch, ExplodesArchitectureKeepsSymbolsAndLeavesTheDrawingAlone)
     // The door's line and the polyline side reaching into the square; its other side lies
     // beyond the square (y = 5) and is left out.
     EXPECT_EQ(countFrom(door), 2);
-    EXPECT_EQ(countFrom(room), 4);      // the closed polyline's four sides
-    EXPECT_EQ(countFrom(column), 36);   // the circle as 36 chords
+    EXPECT_EQ(countFrom(room), 4);    // the closed polyline's four sides
+    EXPECT_EQ(countFrom(column), 36); // the circle as 36 chords
     EXPECT_EQ(countFrom(rect), 4);
     EXPECT_EQ(countFrom(symbol), 0);
     EXPECT_EQ(cache.nearSegments.size(), 2u + 4u + 36u + 4u);
@@ -192,5 +192,5 @@ TEST(NearbyViaScratch, ExplodesArchitectureKeepsSymbolsAndLeavesTheDrawingAlone)
     EXPECT_TRUE(cache.nearInserts.empty());
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

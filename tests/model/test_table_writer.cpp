@@ -53,7 +53,7 @@ TEST(TableText, WritesFifteenBelowTheRowAtTheOffsets) {
     EXPECT_EQ(t1.halign, 0);
     EXPECT_EQ(t1.text, "Sigorta");
     const auto& t2 = cad.drawing().entity(right)->as<TextGeom>();
-    EXPECT_EQ(t2.alignPoint, (Point{1120, 1965}));  // right end of the baseline
+    EXPECT_EQ(t2.alignPoint, (Point{1120, 1965})); // right end of the baseline
     EXPECT_EQ(t2.halign, 2);
     EXPECT_EQ(t2.widthFactor, 1);
 }
@@ -69,5 +69,5 @@ TEST(TableLine, OffsetsFromTheOriginWithoutOverflow) {
     EXPECT_EQ(cad.drawing().entity(far)->as<LineGeom>().b.x, 2147483657.0);
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

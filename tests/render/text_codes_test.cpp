@@ -18,13 +18,23 @@ TEST(TextCodes, SingleLineSpecialCharacters) {
         const char* in;
         const char* out;
     } cases[] = {
-        {"%%c50", "Ø50"},    {"30%%d", "30°"}, {"%%p0,05", "±0,05"},
-        {"100%%%", "100%"},  {"%%065B", "AB"}, {"Çocuk Odası", "Çocuk Odası"},
-        {"\\U+011Fü", "ğü"}, {"%%", "%%"}, // an unfinished code stays as written
-        {"%%x", "%%x"},      {"a\\b", "a\\b"},
+        {"%%c50", "Ø50"},
+        {"30%%d", "30°"},
+        {"%%p0,05", "±0,05"},
+        {"100%%%", "100%"},
+        {"%%065B", "AB"},
+        {"Çocuk Odası", "Çocuk Odası"},
+        {"\\U+011Fü", "ğü"},
+        {"%%", "%%"}, // an unfinished code stays as written
+        {"%%x", "%%x"},
+        {"a\\b", "a\\b"},
         // Caret notation of control characters, as other programs write them.
-        {"abc^Idef", "abc    def"}, {"a^Jb^Mc", "a b c"}, {"2^ 3", "2^3"}, {"x^a", "x^a"},
-        {"end^", "end^"},    {"a\tb", "a    b"},
+        {"abc^Idef", "abc    def"},
+        {"a^Jb^Mc", "a b c"},
+        {"2^ 3", "2^3"},
+        {"x^a", "x^a"},
+        {"end^", "end^"},
+        {"a\tb", "a    b"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(joined(decodeSingleLineText(c.in)), c.out) << c.in;

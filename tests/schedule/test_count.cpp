@@ -237,10 +237,9 @@ TEST(Count, TerminalBoxOutline) {
     const EntityId side = f.socket({-60, 87.5}, "400W"), top = f.socket({-10, 140}, "600W");
     f.line({f.at(side), {-15, 87.5}});
     f.line({f.at(top), {-10, 100}});
-    f.socket({40, 140}, "900W");  // not connected
-    EXPECT_EQ(listed(count(f, at).result),
-              (Lines{"1 nolu linye 2 adet Priz gücü 1000 W", "",
-                     "Toplamda2 adet Priz ve 0 adet Lamba 1000 W"}));
+    f.socket({40, 140}, "900W"); // not connected
+    EXPECT_EQ(listed(count(f, at).result), (Lines{"1 nolu linye 2 adet Priz gücü 1000 W", "",
+                                                  "Toplamda2 adet Priz ve 0 adet Lamba 1000 W"}));
 }
 
 // A line drawn from the junction box out to the socket: No leaves it, Yes turns it round in
@@ -275,8 +274,8 @@ TEST(Count, ReversedLineAnsweredNoThenYes) {
     EXPECT_EQ(f.drawing().history().size(), steps + 1);
 
     EXPECT_EQ(listed(count(f, at).result).front(), "1 nolu linye 1 adet Priz gücü 300 W");
-    ASSERT_TRUE(f.drawing().history().undo());  // the count's tag
-    ASSERT_TRUE(f.drawing().history().undo());  // the repair
+    ASSERT_TRUE(f.drawing().history().undo()); // the count's tag
+    ASSERT_TRUE(f.drawing().history().undo()); // the repair
     EXPECT_EQ(f.cad().cadGetVertex(reversed, 0), start);
 }
 
@@ -328,7 +327,7 @@ TEST(Count, FaultyDrawingsEndWithTheErrorMessage) {
         EXPECT_EQ(r.result.outcome, CountResult::Outcome::Stopped);
         EXPECT_EQ(r.messages, (Lines{countmsg::kWalkErrorCount}));
         EXPECT_EQ(f.cad().cadEntityTag(at), 0);
-        EXPECT_FALSE(f.cad().selection().empty());  // the place is pointed at
+        EXPECT_FALSE(f.cad().selection().empty()); // the place is pointed at
     }
 }
 
@@ -389,5 +388,5 @@ TEST(CountCommand, NeedsASelectedBoardAndKeepsTheSelection) {
     EXPECT_EQ(ui.caption(), "Devreplan () plan.dvp");
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

@@ -32,7 +32,7 @@ void expectNumbersMatchTheCount(Installation& f, EntityId board) {
     for (const CountedCircuit& c : r.circuits) {
         ++listNumber;
         if (c.where.line == previous)
-            continue;  // a repeated entry of the same circuit
+            continue; // a repeated entry of the same circuit
         previous = c.where.line;
         SCOPED_TRACE(listNumber);
         EXPECT_EQ(numberOf(f, c.where.line), listNumber);
@@ -113,5 +113,5 @@ TEST(CircuitNumber, ReversedLinesAndPickedSymbols) {
     EXPECT_EQ(numberOf(f, loose), 0);
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

@@ -35,15 +35,15 @@ TEST(ScheduleSettingsFile, ReadsValuesByLinePosition) {
         {"beyond seven", "1\t1\n2\t2\n3\t3\n4\t4\n5\t5\n6\t6\n7\t1\n8\t999\n",
          std::array{1, 2, 3, 4, 5, 6, 1}},
         // A rating out of range keeps its default; the lines after it are still read.
-        {"out of range", "Kolon\t25\nPriz\t256\nIşık\t6\n", std::array{25, 16, 6, 20, 20, 32, 2},
+        {"out of range",
+         "Kolon\t25\nPriz\t256\nIşık\t6\n",
+         std::array{25, 16, 6, 20, 20, 32, 2},
          {1}},
         {"negative", "Kolon\t-1\nPriz\t10\n", std::array{25, 10, 10, 20, 20, 32, 2}, {0}},
         {"255 is the largest", "Kolon\t255\n", std::array{255, 16, 10, 20, 20, 32, 2}},
         // A demand method other than 1 to 3 is the default method 2.
-        {"method 7", "1\t1\n2\t2\n3\t3\n4\t4\n5\t5\n6\t6\n7\t7\n",
-         std::array{1, 2, 3, 4, 5, 6, 2}},
-        {"method 0", "1\t1\n2\t2\n3\t3\n4\t4\n5\t5\n6\t6\n7\t0\n",
-         std::array{1, 2, 3, 4, 5, 6, 2}},
+        {"method 7", "1\t1\n2\t2\n3\t3\n4\t4\n5\t5\n6\t6\n7\t7\n", std::array{1, 2, 3, 4, 5, 6, 2}},
+        {"method 0", "1\t1\n2\t2\n3\t3\n4\t4\n5\t5\n6\t6\n7\t0\n", std::array{1, 2, 3, 4, 5, 6, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,5 +124,5 @@ TEST_F(ScheduleSettingsFolders, FirstUseCopiesTheShippedFile) {
     EXPECT_EQ(ayaroku(paths()).demandMethod, 3);
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

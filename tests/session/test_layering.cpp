@@ -27,15 +27,16 @@ std::string layerOf(const std::string& relative) {
 
 int rank(const std::string& layer) {
     static const std::map<std::string, int> ranks = {
-        {"engine", 0},     {"model", 1},     {"engine/commands", 2}, {"files", 3},
-        {"symbols", 4},    {"topology", 5},  {"schedule", 6},        {"calc", 7},
-        {"generated", 8},  {"aids", 9},      {"session", 10},        {"render", 11},
-        {"ui", 12},        {"app", 13},      {"cli", 13}};
+        {"engine", 0},   {"model", 1},    {"engine/commands", 2},
+        {"files", 3},    {"symbols", 4},  {"topology", 5},
+        {"schedule", 6}, {"calc", 7},     {"generated", 8},
+        {"aids", 9},     {"session", 10}, {"render", 11},
+        {"ui", 12},      {"app", 13},     {"cli", 13}};
     auto it = ranks.find(layer);
     return it == ranks.end() ? -1 : it->second;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Layering, EveryIncludeGoesToAFolderBelow) {
     ASSERT_TRUE(fs::is_directory(kSource));
@@ -49,7 +50,7 @@ TEST(Layering, EveryIncludeGoesToAFolderBelow) {
         const std::string self = fs::relative(entry.path(), kSource).generic_string();
         const std::string from = layerOf(self);
         if (rank(from) < 0)
-            continue;  // files at the top of src/
+            continue; // files at the top of src/
         std::ifstream in(entry.path());
         std::string line;
         int number = 0;
@@ -60,7 +61,7 @@ TEST(Layering, EveryIncludeGoesToAFolderBelow) {
                 continue;
             const std::string target = m[1];
             if (target.find('/') == std::string::npos)
-                continue;  // a header beside the file, or a generated one
+                continue; // a header beside the file, or a generated one
             const std::string to = layerOf(target);
             if (rank(to) < 0)
                 continue;

@@ -114,7 +114,7 @@ TEST_F(RecoveryTest, CleanCloseRemovesTheCopyAndSettingsPersist) {
     ASSERT_TRUE(s->documents().dsacdvp(m_plan.string()));
     s->cad().cadAddLine(0, 0, 100, 50);
     ASSERT_TRUE(s->autosave());
-    ui.pendingAnswers.push_back("no");  // "Değişiklikler ... Kaydedilsin mi ?"
+    ui.pendingAnswers.push_back("no"); // "Değişiklikler ... Kaydedilsin mi ?"
     ASSERT_TRUE(s->confirmClose());
     EXPECT_TRUE(recoveryDrawings().empty());
     s->setAutosaveMinutes(3);
@@ -184,7 +184,7 @@ TEST_F(RecoveryTest, KilledMidAutosaveOrSaveLeavesCompleteFilesAndOffersTheCopy)
     const long sampleCount = entitiesIn(m_plan);
     ASSERT_GT(sampleCount, 0);
     struct Kill {
-        char during;  // 'a' autosave, 's' save
+        char during; // 'a' autosave, 's' save
         int nth;
         int afterMs;
     };
@@ -224,7 +224,7 @@ TEST_F(RecoveryTest, KilledMidAutosaveOrSaveLeavesCompleteFilesAndOffersTheCopy)
         const auto copies = recoveryDrawings();
         ASSERT_LE(copies.size(), 1u);
         if (copies.empty())
-            continue;  // killed before the first autosave finished
+            continue; // killed before the first autosave finished
         const long copyCount = entitiesIn(copies.front());
         ASSERT_GT(copyCount, sampleCount) << "a recovery copy is complete";
         EXPECT_EQ((copyCount - sampleCount) % 20100, 20000) << copyCount;
@@ -247,5 +247,5 @@ TEST_F(RecoveryTest, KilledMidAutosaveOrSaveLeavesCompleteFilesAndOffersTheCopy)
     }
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

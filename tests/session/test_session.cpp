@@ -161,7 +161,7 @@ TEST_F(SessionTest, UnknownControlOfAnOpenFormIsAScriptError) {
 
 TEST_F(SessionTest, AnswersGoToTheNextQuestionAndMissingOnesTakeTheDefault) {
     openSample();
-    m_session->cad().cadAddLine(0, 0, 10, 0);  // an unsaved change
+    m_session->cad().cadAddLine(0, 0, 10, 0); // an unsaved change
     // The close question: Yes/No/Cancel with No as the default.
     m_ui.pendingAnswers.push_back("İptal");
     EXPECT_FALSE(m_session->confirmClose());
@@ -172,7 +172,8 @@ TEST_F(SessionTest, AnswersGoToTheNextQuestionAndMissingOnesTakeTheDefault) {
 
 TEST_F(SessionTest, MenuEntriesRunOnlyWhenAvailable) {
     // The window greys what is not built; the session refuses to run it.
-    m_session->menus().add({.name = "mnudenemeplanli", .caption = "Planlı", .parent = "mnuolaylar"});
+    m_session->menus().add(
+        {.name = "mnudenemeplanli", .caption = "Planlı", .parent = "mnuolaylar"});
     EXPECT_FALSE(m_session->available("mnudenemeplanli"));
     EXPECT_FALSE(m_session->menu("mnudenemeplanli"));
     EXPECT_TRUE(m_session->available("mnusecpanlin"));
@@ -235,7 +236,8 @@ TEST_F(SessionTest, PasteFromFilePlacesTheDrawingWhereTheUserClicks) {
     ASSERT_TRUE(writeProgramFile(source, file.string(), quiet));
     const Played p = play(R"({"events": [
         {"kind": "menu", "name": "mnudosyaptir"},
-        {"kind": "answer", "text": ")" + file.string() + R"("},
+        {"kind": "answer", "text": ")" +
+                          file.string() + R"("},
         {"kind": "press", "x": 1000, "y": 1000},
         {"kind": "release", "x": 1000, "y": 1000}]})");
     ASSERT_NE(p.outcome.exitCode, 2) << p.outcome.error;
@@ -252,7 +254,7 @@ TEST_F(SessionTest, PasteFromFilePlacesTheDrawingWhereTheUserClicks) {
 }
 
 TEST_F(SessionTest, LoadingAndSavingShowTheirProgressInTheCaption) {
-    openSample();  // clears what opening showed
+    openSample(); // clears what opening showed
     m_ui.shown.clear();
     ASSERT_TRUE(m_session->documents().dsacdvp(kSample.string()));
     auto captions = [&] {
@@ -269,7 +271,7 @@ TEST_F(SessionTest, LoadingAndSavingShowTheirProgressInTheCaption) {
     EXPECT_EQ(c.back(), "Devreplan () " + kSample.string());
 
     m_ui.shown.clear();
-    m_session->documents().saveDrawing = nullptr;  // not the sample: write a copy
+    m_session->documents().saveDrawing = nullptr; // not the sample: write a copy
     ASSERT_TRUE(m_session->cad().cadSaveFile((m_user / "kopya.dxf").string()));
     c = captions();
     EXPECT_NE(std::find(c.begin(), c.end(), "Kaydediliyor: 0%"), c.end());
@@ -330,7 +332,8 @@ TEST_F(SessionTest, DefaultLayersAreOfferedOnlyWhileTheElectricalLayersAreMissin
     m_ui.pendingAnswers.push_back("Evet");
     EXPECT_TRUE(m_session->setDefaultLayers());
     ASSERT_FALSE(m_ui.shown.empty());
-    EXPECT_EQ(m_ui.shown.back().text, "Katmanlar varsayılan değerlerine ayarlanacak. Emin misiniz?");
+    EXPECT_EQ(m_ui.shown.back().text,
+              "Katmanlar varsayılan değerlerine ayarlanacak. Emin misiniz?");
     EXPECT_TRUE(m_session->cad().cadLayerId("elkprizhat"));
     // Now that they exist nothing is asked and nothing changes.
     m_ui.shown.clear();
@@ -338,5 +341,5 @@ TEST_F(SessionTest, DefaultLayersAreOfferedOnlyWhileTheElectricalLayersAreMissin
     EXPECT_TRUE(m_ui.shown.empty());
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

@@ -127,8 +127,8 @@ TEST_F(AidsTest, OffsetOfAPolylineJoinsItsSidesAtTheirCrossings) {
     const EntityId l = f().line({{0, 0}, {100, 0}, {100, 50}}, "elkDuvar");
     const json r = useTool("baski", {{{50, 0}, l}, {{50, 10}, {}}});
     ASSERT_EQ(r["added"].size(), 1u);
-    const EntityId made{static_cast<uint32_t>(std::stoul(r["added"][0]["handle"].get<std::string>(),
-                                                         nullptr, 16))};
+    const EntityId made{
+        static_cast<uint32_t>(std::stoul(r["added"][0]["handle"].get<std::string>(), nullptr, 16))};
     EXPECT_EQ(pathOf(cad(), made), (std::vector<Point>{{0, 5}, {95, 5}, {95, 50}}));
     EXPECT_EQ(pathOf(cad(), l), (std::vector<Point>{{0, 0}, {100, 0}, {100, 50}}));
 }
@@ -136,8 +136,12 @@ TEST_F(AidsTest, OffsetOfAPolylineJoinsItsSidesAtTheirCrossings) {
 TEST_F(AidsTest, OffsetOfCurvesGrowsOutsideAndShrinksInside) {
     const EntityId circle = cad().cadAddCircle(0, 0, 20);
     const EntityId arc = cad().cadAddArc(200, 0, 20, 0, kPi / 2);
-    useTool("baski", {{{20, 0}, circle}, {{30, 0}, {}}, {{0, 20}, circle}, {{0, 10}, {}},
-                      {{200, 20}, arc}, {{220, 20}, {}}});
+    useTool("baski", {{{20, 0}, circle},
+                      {{30, 0}, {}},
+                      {{0, 20}, circle},
+                      {{0, 10}, {}},
+                      {{200, 20}, arc},
+                      {{220, 20}, {}}});
     EXPECT_DOUBLE_EQ(cad().drawing().entity(circle)->as<CircleGeom>().radius, 20);
     EXPECT_DOUBLE_EQ(cad().drawing().entity(arc)->as<ArcGeom>().radius, 25);
     std::vector<double> radii;
@@ -163,10 +167,10 @@ TEST_F(AidsTest, RightPressOnOffsetAsksTheDistanceAndKeepsItOnANonNumber) {
 }
 
 TEST_F(AidsTest, MenuEntriesPressTheirButtons) {
-    for (const auto& [entry, tool] : {std::pair{"mnuofset", "baski"}, {"mnukir", "kir"},
-                                      {"mnufillet", "fillet"}}) {
-        const json r = play(R"({"events": [{"kind": "menu", "name": ")" + std::string(entry) +
-                            "\"}]}");
+    for (const auto& [entry, tool] :
+         {std::pair{"mnuofset", "baski"}, {"mnukir", "kir"}, {"mnufillet", "fillet"}}) {
+        const json r =
+            play(R"({"events": [{"kind": "menu", "name": ")" + std::string(entry) + "\"}]}");
         EXPECT_EQ(r["state"]["tool"], tool);
         EXPECT_EQ(r["state"]["command"], "PICKENTITY");
     }
@@ -191,7 +195,8 @@ TEST_F(AidsTest, BreakLeavesTwoLinesMeetingAtTheFootOfThePick) {
             EXPECT_EQ(cad().cadLayerName(e.layer), "elkDuvar");
         }
     });
-    EXPECT_EQ(pieces, (std::vector<std::vector<Point>>{{{0, 0}, {30.5, 0}}, {{30.5, 0}, {100, 0}}}));
+    EXPECT_EQ(pieces,
+              (std::vector<std::vector<Point>>{{{0, 0}, {30.5, 0}}, {{30.5, 0}, {100, 0}}}));
     // A pick beyond the line's end breaks nothing.
     const json beyond = play(R"({"events": [)" + clicks({{{130, 1}, wall}}).substr(1) + "]}");
     EXPECT_TRUE(beyond["added"].empty());
@@ -205,8 +210,9 @@ Circuit socketCircuit(fixture::Installation& f) {
     Circuit c;
     c.board = f.board({0, 0}, "AT");
     c.socket = f.socket({-60, 100}, "300W");
-    c.line = f.line({f.at(c.socket), {-60, 60}, f.slotApproach(c.board, 1), f.slotPoint(c.board, 1)},
-                    "elkprizhat");
+    c.line =
+        f.line({f.at(c.socket), {-60, 60}, f.slotApproach(c.board, 1), f.slotPoint(c.board, 1)},
+               "elkprizhat");
     return c;
 }
 
@@ -246,12 +252,33 @@ TEST_F(AidsTest, CornerOfWalls) {
         std::vector<Point> wantA, wantB;
     };
     const Case cases[] = {
-        {"crossing lines keep the picked sides", {0, 0}, {100, 0}, {20, 0}, {50, -50}, {50, 50},
-         {50, 30}, {{0, 0}, {50, 0}}, {{50, 0}, {50, 50}}},
-        {"both short of the crossing are extended", {0, 0}, {40, 0}, {20, 0}, {50, 60}, {50, 10},
-         {50, 30}, {{0, 0}, {50, 0}}, {{50, 60}, {50, 0}}},
-        {"one passes, the other is short", {0, 0}, {100, 0}, {80, 0}, {50, 10}, {50, 60},
-         {50, 30}, {{50, 0}, {100, 0}}, {{50, 0}, {50, 60}}},
+        {"crossing lines keep the picked sides",
+         {0, 0},
+         {100, 0},
+         {20, 0},
+         {50, -50},
+         {50, 50},
+         {50, 30},
+         {{0, 0}, {50, 0}},
+         {{50, 0}, {50, 50}}},
+        {"both short of the crossing are extended",
+         {0, 0},
+         {40, 0},
+         {20, 0},
+         {50, 60},
+         {50, 10},
+         {50, 30},
+         {{0, 0}, {50, 0}},
+         {{50, 60}, {50, 0}}},
+        {"one passes, the other is short",
+         {0, 0},
+         {100, 0},
+         {80, 0},
+         {50, 10},
+         {50, 60},
+         {50, 30},
+         {{50, 0}, {100, 0}},
+         {{50, 0}, {50, 60}}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -277,22 +304,22 @@ TEST_F(AidsTest, CornerOnInstallationLinesKeepsDirectionLayerAndCount) {
     const EntityId board = f().board({0, 0}, "AT");
     const EntityId socket = f().socket({-60, 100}, "300W");
     const EntityId down = f().line({f().at(socket), {-60, 30}}, "elkprizhat");
-    const EntityId across = f().line({{-70, 50}, f().slotApproach(board, 1), f().slotPoint(board, 1)},
-                                     "elkprizhat");
+    const EntityId across =
+        f().line({{-70, 50}, f().slotApproach(board, 1), f().slotPoint(board, 1)}, "elkprizhat");
     cad().cadSetCurrentLayerByName("elkDuvar");
     useTool("fillet", {{{-60, 80}, down}, {{-20, 50}, across}});
     const std::vector<Point> d = pathOf(cad(), down), a = pathOf(cad(), across);
     ASSERT_EQ(d.size(), 2u);
     ASSERT_EQ(a.size(), 3u);
-    EXPECT_EQ(d.front(), (Point{-60, 100}));  // still from the socket ...
-    EXPECT_EQ(d.back(), a.front());           // ... to the corner, where the next line starts
+    EXPECT_EQ(d.front(), (Point{-60, 100})); // still from the socket ...
+    EXPECT_EQ(d.back(), a.front());          // ... to the corner, where the next line starts
     EXPECT_NEAR(a.front().x, -60, 1e-9);
     EXPECT_EQ(a.back(), rounded(f().slotPoint(board, 1)));
     EXPECT_EQ(cad().cadLayerName(cad().cadEntityLayerId(down)), "elkprizhat");
     EXPECT_EQ(cad().cadLayerName(cad().cadEntityLayerId(across)), "elkprizhat");
-    EXPECT_EQ(countList(cad(), board), (std::vector<std::string>{
-                                           "1 nolu linye 1 adet Priz gücü 300 W", "",
-                                           "Toplamda1 adet Priz ve 0 adet Lamba 300 W"}));
+    EXPECT_EQ(countList(cad(), board),
+              (std::vector<std::string>{"1 nolu linye 1 adet Priz gücü 300 W", "",
+                                        "Toplamda1 adet Priz ve 0 adet Lamba 300 W"}));
 }
 
 TEST_F(AidsTest, CornerOfAConnectedBendChangesNothingOnTheCount) {
@@ -300,8 +327,8 @@ TEST_F(AidsTest, CornerOfAConnectedBendChangesNothingOnTheCount) {
     // Two lines meeting at a bend, as the pen draws them.
     cad().cadEraseEntity(c.line);
     const EntityId first = f().line({f().at(c.socket), {-60, 60}}, "elkprizhat");
-    const EntityId second = f().line({{-60, 60}, f().slotApproach(c.board, 1), f().slotPoint(c.board, 1)},
-                                     "elkprizhat");
+    const EntityId second = f().line(
+        {{-60, 60}, f().slotApproach(c.board, 1), f().slotPoint(c.board, 1)}, "elkprizhat");
     const std::vector<std::string> before = countList(cad(), c.board);
     useTool("fillet", {{{-60, 80}, first}, {{-30, 55}, second}});
     EXPECT_EQ(pathOf(cad(), first), (std::vector<Point>{{-60, 100}, {-60, 60}}));
@@ -317,16 +344,15 @@ std::vector<Point> boxOf(Cad& cad, EntityId e) {
     std::vector<Point> out;
     for (Point p : c)
         out.push_back({std::round(p.x * 100) / 100 + 0.0, std::round(p.y * 100) / 100 + 0.0});
-    std::sort(out.begin(), out.end(), [](Point a, Point b) {
-        return a.x != b.x ? a.x < b.x : a.y < b.y;
-    });
+    std::sort(out.begin(), out.end(),
+              [](Point a, Point b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
     return out;
 }
 
 TEST_F(AidsTest, MirroredTextsReadNormallyOverTheirMirrorImage) {
     struct Case {
         const char* what;
-        Point m1, m2;  // the mirror line
+        Point m1, m2; // the mirror line
         const char* erase;
     };
     const Case cases[] = {
@@ -341,7 +367,8 @@ TEST_F(AidsTest, MirroredTextsReadNormallyOverTheirMirrorImage) {
         const json r = play(R"({"settings": {"selection": [")" + hex(text) + R"("]},
             "events": [{"kind": "menu", "name": "Mnuaynala"})" +
                             clicks({{k.m1, {}}, {k.m2, {}}}) + R"(,
-                       {"kind": "type", "text": ")" + k.erase + R"("}]})");
+                       {"kind": "type", "text": ")" +
+                            k.erase + R"("}]})");
         const EntityId mirrored =
             std::string(k.erase) == "E"
                 ? text
@@ -355,9 +382,8 @@ TEST_F(AidsTest, MirroredTextsReadNormallyOverTheirMirrorImage) {
             const Point q = m.apply(p);
             want.push_back({std::round(q.x * 100) / 100 + 0.0, std::round(q.y * 100) / 100 + 0.0});
         }
-        std::sort(want.begin(), want.end(), [](Point a, Point b) {
-            return a.x != b.x ? a.x < b.x : a.y < b.y;
-        });
+        std::sort(want.begin(), want.end(),
+                  [](Point a, Point b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
         EXPECT_EQ(boxOf(cad(), mirrored), want);
         cad().drawing().forEachEntity([&](const Entity& e) { cad().cadEraseEntity(e.handle); });
     }
@@ -372,8 +398,8 @@ TEST_F(AidsTest, MirroredSymbolKeepsItsLabelReadable) {
     const Entity* e = cad().drawing().entity(socket);
     EXPECT_NEAR(e->as<InsertGeom>().position.x, -50, 1e-9);
     const TextGeom& t = e->as<InsertGeom>().attributes.front().text;
-    EXPECT_NEAR(std::cos(t.rotation), 1, 1e-9);  // reads left to right
-    EXPECT_LT(t.position.x, 0);                  // beside the mirrored symbol
+    EXPECT_NEAR(std::cos(t.rotation), 1, 1e-9); // reads left to right
+    EXPECT_LT(t.position.x, 0);                 // beside the mirrored symbol
     EXPECT_TRUE(label);
 }
 
@@ -397,7 +423,8 @@ TEST_F(AidsTest, NamesHangAtTheCursorUntilPlaced) {
         const json& t = r["added"][0];
         EXPECT_EQ(t["text"], k.text);
         EXPECT_EQ(t["layer"], "elkmetin");
-        const EntityId id{static_cast<uint32_t>(std::stoul(t["handle"].get<std::string>(), nullptr, 16))};
+        const EntityId id{
+            static_cast<uint32_t>(std::stoul(t["handle"].get<std::string>(), nullptr, 16))};
         const TextGeom& g = cad().drawing().entity(id)->as<TextGeom>();
         EXPECT_EQ(g.position, (Point{300, 200}));
         EXPECT_EQ(g.height, k.height);
@@ -409,27 +436,35 @@ TEST_F(AidsTest, NamesHangAtTheCursorUntilPlaced) {
 
 TEST_F(AidsTest, ScaleButtonHalvesAndRestoresThePlan) {
     const EntityId wall = f().straightLine({100, 40}, {300, 40}, "elkDuvar");
-    json r = play(R"({"events": [{"kind": "menu", "name": "SSCommand1"}, {"kind": "answer", "text": "yes"}]})", 1);
-    EXPECT_EQ(messages(r), (std::vector<std::string>{
-                               "Bu komut 1-1 cm olan çizimin ölçeğini 1-2 cm yapacaktır.Bu, yazıcıdan "
-                               "1/50 ölçeğinde çıktı aldığınızda, 1/100 ölçeği demektir.Devam etmek "
-                               "istiyor musunuz?"}));
+    json r = play(
+        R"({"events": [{"kind": "menu", "name": "SSCommand1"}, {"kind": "answer", "text": "yes"}]})",
+        1);
+    EXPECT_EQ(messages(r),
+              (std::vector<std::string>{
+                  "Bu komut 1-1 cm olan çizimin ölçeğini 1-2 cm yapacaktır.Bu, yazıcıdan "
+                  "1/50 ölçeğinde çıktı aldığınızda, 1/100 ölçeği demektir.Devam etmek "
+                  "istiyor musunuz?"}));
     EXPECT_EQ(pathOf(cad(), wall), (std::vector<Point>{{50, 20}, {150, 20}}));
     EXPECT_EQ(r["state"]["scale"], "100");
     EXPECT_EQ(cad().cadDrawingScale(), 2);
-    r = play(R"({"events": [{"kind": "menu", "name": "SSCommand1"}, {"kind": "answer", "text": "yes"}]})", 1);
+    r = play(
+        R"({"events": [{"kind": "menu", "name": "SSCommand1"}, {"kind": "answer", "text": "yes"}]})",
+        1);
     EXPECT_EQ(pathOf(cad(), wall), (std::vector<Point>{{100, 40}, {300, 40}}));
     EXPECT_EQ(r["state"]["scale"], "50");
     EXPECT_EQ(cad().cadDrawingScale(), 1);
     // No leaves the plan alone.
-    r = play(R"({"events": [{"kind": "menu", "name": "SSCommand1"}, {"kind": "answer", "text": "no"}]})", 1);
+    r = play(
+        R"({"events": [{"kind": "menu", "name": "SSCommand1"}, {"kind": "answer", "text": "no"}]})",
+        1);
     EXPECT_TRUE(r["changed"].empty());
     // Once the installation is drawn the scale stays.
     f().socket({0, 0}, "300W");
     r = play(R"({"events": [{"kind": "menu", "name": "SSCommand1"}]})", 1);
-    EXPECT_EQ(messages(r), (std::vector<std::string>{
-                               "Tesisat çizimi yaptıktan sonra bu komutu çalıştıramazsınız.Mimari "
-                               "üzerindeki elektrik tesisatını sildikten sonra yeniden deneyiniz."}));
+    EXPECT_EQ(messages(r),
+              (std::vector<std::string>{
+                  "Tesisat çizimi yaptıktan sonra bu komutu çalıştıramazsınız.Mimari "
+                  "üzerindeki elektrik tesisatını sildikten sonra yeniden deneyiniz."}));
     EXPECT_TRUE(r["changed"].empty());
     EXPECT_EQ(r["state"]["scale"], "50");
 }
@@ -437,7 +472,8 @@ TEST_F(AidsTest, ScaleButtonHalvesAndRestoresThePlan) {
 TEST_F(AidsTest, PrintAreaOfTheSelectedRectangle) {
     const EntityId rect = cad().cadAddRectangle({0, 0}, 1050, 1485);
     json r = play(R"({"settings": {"selection": [")" + hex(rect) + R"("]},
-                     "events": [{"kind": "menu", "name": "SSCommand1", "button": "right"}]})", 1);
+                     "events": [{"kind": "menu", "name": "SSCommand1", "button": "right"}]})",
+                  1);
     EXPECT_EQ(messages(r), (std::vector<std::string>{"Yazdırma alanı kağıt boyutu mm olarak\n"
                                                      "dikey=210 x 300 veya \nyatay=300 x 210"}));
     ASSERT_EQ(r["added"].size(), 2u);
@@ -459,5 +495,5 @@ TEST_F(AidsTest, PrintAreaOfTheSelectedRectangle) {
                                "deneyin."}));
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

@@ -57,14 +57,16 @@ protected:
         fs::remove_all(m_user);
     }
     Cad& cad() { return m_session->cad(); }
-    fs::path shipped() const { return fs::path(DEVREPLAN_SOURCE_DATA_DIR) / "sembol" / "sembol.dxf"; }
+    fs::path shipped() const {
+        return fs::path(DEVREPLAN_SOURCE_DATA_DIR) / "sembol" / "sembol.dxf";
+    }
     fs::path userCopy() const { return m_user / "sembol" / "sembol.dxf"; }
 
     // A block reference of a new block of that name, selected alone.
     EntityId selectedBlock(const std::string& name) {
-        fixture::detail::addBlock(cad().drawing(), name,
-                                  {fixture::detail::circle({0, 0}, 4),
-                                   fixture::detail::lineEntity({-4, 0}, {4, 0})});
+        fixture::detail::addBlock(
+            cad().drawing(), name,
+            {fixture::detail::circle({0, 0}, 4), fixture::detail::lineEntity({-4, 0}, {4, 0})});
         const EntityId e = cad().cadInsertBlock(name, 100, 50);
         cad().cadUnselectAll();
         cad().cadSelectEntity(e);
@@ -89,7 +91,8 @@ protected:
     }
     // The user's library as the program reads it.
     std::unique_ptr<Session> libraryReader(Cad*& lib) {
-        auto s = std::make_unique<Session>(m_readerUi, SessionOptions{.paths = DataPaths(DEVREPLAN_SOURCE_DATA_DIR, m_user)});
+        auto s = std::make_unique<Session>(
+            m_readerUi, SessionOptions{.paths = DataPaths(DEVREPLAN_SOURCE_DATA_DIR, m_user)});
         lib = &s->scratch();
         EXPECT_TRUE(lib->cadLoadFile(userCopy().string()));
         return s;
@@ -115,7 +118,8 @@ TEST_F(LibraryTest, AddedBlockGoesToTheUsersCopyAndKeepsTheShippedSymbols) {
     std::set<std::string> want;
     {
         Cad* shippedLib = nullptr;
-        auto s = std::make_unique<Session>(m_readerUi, SessionOptions{.paths = DataPaths(DEVREPLAN_SOURCE_DATA_DIR, m_user)});
+        auto s = std::make_unique<Session>(
+            m_readerUi, SessionOptions{.paths = DataPaths(DEVREPLAN_SOURCE_DATA_DIR, m_user)});
         shippedLib = &s->cad();
         ASSERT_TRUE(shippedLib->cadLoadFile(shipped().string()));
         want = blockNames(*shippedLib);
@@ -125,7 +129,8 @@ TEST_F(LibraryTest, AddedBlockGoesToTheUsersCopyAndKeepsTheShippedSymbols) {
     // One reference of the new symbol, at the origin.
     int references = 0;
     lib->drawing().forEachEntity([&](const Entity& e) {
-        if (const auto* ins = e.tryAs<InsertGeom>(); ins && lib->cadBlockName(ins->block) == "Deneme Priz") {
+        if (const auto* ins = e.tryAs<InsertGeom>();
+            ins && lib->cadBlockName(ins->block) == "Deneme Priz") {
             ++references;
             EXPECT_EQ(ins->position, (Point{0, 0}));
             EXPECT_EQ(ins->xScale, 1);
@@ -136,8 +141,10 @@ TEST_F(LibraryTest, AddedBlockGoesToTheUsersCopyAndKeepsTheShippedSymbols) {
 
     // A new drawing's symbols come from the user's copy.
     std::string error;
-    auto s = std::make_unique<Session>(m_readerUi, SessionOptions{.paths = DataPaths(DEVREPLAN_SOURCE_DATA_DIR, m_user)});
-    ASSERT_TRUE(importSymbolLibrary(s->cad(), DataPaths(DEVREPLAN_SOURCE_DATA_DIR, m_user), error)) << error;
+    auto s = std::make_unique<Session>(
+        m_readerUi, SessionOptions{.paths = DataPaths(DEVREPLAN_SOURCE_DATA_DIR, m_user)});
+    ASSERT_TRUE(importSymbolLibrary(s->cad(), DataPaths(DEVREPLAN_SOURCE_DATA_DIR, m_user), error))
+        << error;
     EXPECT_TRUE(s->cad().cadBlockByName("Deneme Priz"));
     EXPECT_TRUE(s->cad().cadBlockByName("Tek Faz Topraklı Priz"));
 }
@@ -148,9 +155,10 @@ TEST_F(LibraryTest, ASymbolOfTheSameNameIsReplacedOnlyAfterYes) {
     const std::string afterFirst = contentOf(userCopy());
     cad().cadSelectEntity(first);
     json r = play(std::string(kAdd) + R"(, {"kind": "answer", "text": "no"})", 1);
-    EXPECT_EQ(messages(r), (std::vector<std::string>{
-                               "Seçtiğiniz sembol adında bir sembol dosyanızda var. Sembolü "
-                               "eklerseniz eski sembol yok olacaktır. Devam etmek istiyor musunuz?"}));
+    EXPECT_EQ(messages(r),
+              (std::vector<std::string>{
+                  "Seçtiğiniz sembol adında bir sembol dosyanızda var. Sembolü "
+                  "eklerseniz eski sembol yok olacaktır. Devam etmek istiyor musunuz?"}));
     EXPECT_EQ(contentOf(userCopy()), afterFirst);
     // Yes: the symbol is replaced, still with one reference.
     cad().drawing().modifyBlock(cad().cadBlockByName("Deneme Priz"), [](Block& b) {
@@ -214,7 +222,8 @@ TEST_F(LibraryTest, RenameGivesEveryReferenceTheNewName) {
     const EntityId b = cad().cadInsertBlock("Eski Ad", 300, 50);
     const char* rename = R"({"kind": "menu", "name": "mnublkaddeg"})";
     json r = play(std::string(rename) + R"(, {"kind": "answer", "text": "Yeni Ad"},
-                                           {"kind": "answer", "text": "yes"})", 1);
+                                           {"kind": "answer", "text": "yes"})",
+                  1);
     ASSERT_EQ(r["messages"].size(), 2u);
     EXPECT_EQ(r["messages"][0]["text"], "Sembolün Adını Düzeltiniz");
     EXPECT_EQ(r["messages"][1]["text"],
@@ -225,7 +234,8 @@ TEST_F(LibraryTest, RenameGivesEveryReferenceTheNewName) {
     EXPECT_FALSE(cad().cadBlockByName("Eski Ad"));
     // No keeps the name; a line is not a block; nothing selected says so.
     r = play(std::string(rename) + R"(, {"kind": "answer", "text": "Başka"},
-                                      {"kind": "answer", "text": "no"})", 1);
+                                      {"kind": "answer", "text": "no"})",
+             1);
     EXPECT_EQ(cad().cadBlockName(cad().cadBlockId(a)), "Yeni Ad");
     cad().cadUnselectAll();
     cad().cadSelectEntity(cad().cadAddLine(0, 0, 5, 5));
@@ -242,7 +252,8 @@ TEST_F(LibraryTest, RenameGivesEveryReferenceTheNewName) {
 
 TEST_F(LibraryTest, MultiLineTextCheck) {
     json r = play(R"({"kind": "menu", "name": "mnumlinetextdenetle"})", 1);
-    EXPECT_EQ(messages(r), (std::vector<std::string>{"Çizimde MLineText (Çok Satırlı Yazı) bulunamadı"}));
+    EXPECT_EQ(messages(r),
+              (std::vector<std::string>{"Çizimde MLineText (Çok Satırlı Yazı) bulunamadı"}));
     const EntityId both = cad().cadAddMText("{\\fArial|b0|i0;Hello\\PWorld}", 0, 0, 10);
     const EntityId one = cad().cadAddMText("{\\fArial|b0|i0;Hello}", 0, 50, 10);
     const EntityId plain = cad().cadAddMText("Pano; NYM 3x2,5", 0, 100, 10);
@@ -269,5 +280,5 @@ TEST_F(LibraryTest, SavingUnderANewNameCleansTheMultiLineTexts) {
     EXPECT_EQ(cad().cadMTextString(plain), "Hello");
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

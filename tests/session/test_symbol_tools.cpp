@@ -4,8 +4,8 @@
 // drawing that results.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -82,6 +82,7 @@ protected:
         cad.cadSetEntityLayer(e, cad.cadLayerId("elksembol"));
         return e;
     }
+
 public:
     json countOf(const std::string& board) {
         const json r = play(json{{"settings", {{"selection", {board}}}},
@@ -109,24 +110,42 @@ protected:
 struct WallCase {
     const char* name;
     const char* tool;
-    const char* press;  // "press" or "release" places (Aplik places on release)
+    const char* press; // "press" or "release" places (Aplik places on release)
     Point click;
     const char* block;
     Point at;
-    double rotation;  // degrees
-    Point label;      // first attribute's position; (−1, −1) to leave unchecked
+    double rotation; // degrees
+    Point label;     // first attribute's position; (−1, −1) to leave unchecked
 };
 
 TEST_F(SymbolToolsTest, WallToolsPlaceAgainstTheNearestWallFacingTheRoom) {
     const WallCase cases[] = {
         // 30 units from the left wall: found once the search distance reaches 30.
         {"socket", "priz", "press", {30, 150}, "Tek Faz Topraklı Priz", {5, 150}, 0, {-1, -1}},
-        {"board on the floor wall", "Pano", "press", {200, 30}, "Tali Işık Panosu",
-         {200, 10}, 0, {200, 55}},
+        {"board on the floor wall",
+         "Pano",
+         "press",
+         {200, 30},
+         "Tali Işık Panosu",
+         {200, 10},
+         0,
+         {200, 55}},
         // A board on a vertical wall keeps its name inside the room.
-        {"board on the left wall", "Pano", "press", {30, 150}, "Tali Işık Panosu", {10, 150},
-         270, {55, 150}},
-        {"wall luminaire", "Aplik", "release", {200, 270}, "Aplik Armatür", {200, 295}, 270,
+        {"board on the left wall",
+         "Pano",
+         "press",
+         {30, 150},
+         "Tali Işık Panosu",
+         {10, 150},
+         270,
+         {55, 150}},
+        {"wall luminaire",
+         "Aplik",
+         "release",
+         {200, 270},
+         "Aplik Armatür",
+         {200, 295},
+         270,
          {200, 240}},
     };
     for (const WallCase& c : cases) {
@@ -146,7 +165,8 @@ TEST_F(SymbolToolsTest, WallToolsPlaceAgainstTheNearestWallFacingTheRoom) {
         EXPECT_EQ(s["rotation"], c.rotation);
         if (c.label.x != -1) {
             const Cad& cad = m_session->cad();
-            const EntityId ref{static_cast<uint32_t>(std::stoul(s["handle"].get<std::string>(), nullptr, 16))};
+            const EntityId ref{
+                static_cast<uint32_t>(std::stoul(s["handle"].get<std::string>(), nullptr, 16))};
             const Point p = cad.cadAttribPoint(cad.cadFirstAttrib(ref));
             EXPECT_NEAR(p.x, c.label.x, 1e-9);
             EXPECT_NEAR(p.y, c.label.y, 1e-9);
@@ -169,18 +189,18 @@ TEST_F(SymbolToolsTest, ConflictsAreRefusedWithTheirMessage) {
                                {{"kind", "release"}, {"x", 210}, {"y", 18}}}}}
                             .dump());
     EXPECT_TRUE(r["added"].empty()) << r["added"].dump(1);
-    EXPECT_EQ(messages(r), (std::vector<std::string>{
-                               "Altında priz var başka bir noktayı deneyin",
-                               "Altında pano var başka bir noktayı deneyin"}));
+    EXPECT_EQ(messages(r),
+              (std::vector<std::string>{"Altında priz var başka bir noktayı deneyin",
+                                        "Altında pano var başka bir noktayı deneyin"}));
 }
 
 TEST_F(SymbolToolsTest, AClickFarFromEveryWallOrOnTheWallLineIsRefused) {
     const json r = play(R"({"settings": {"tool": "priz"}, "events": [
         {"kind": "press", "x": 300, "y": 150}, {"kind": "press", "x": 0, "y": 150}]})");
     EXPECT_TRUE(r["added"].empty());
-    EXPECT_EQ(messages(r), (std::vector<std::string>{
-                               "Duvarlara daha yakın başka bir noktayı deneyin",
-                               "Duvarlara daha yakın başka bir noktayı deneyin"}));
+    EXPECT_EQ(messages(r),
+              (std::vector<std::string>{"Duvarlara daha yakın başka bir noktayı deneyin",
+                                        "Duvarlara daha yakın başka bir noktayı deneyin"}));
 }
 
 TEST_F(SymbolToolsTest, SocketOppositeAnotherFacesItAcrossTheWall) {
@@ -223,11 +243,12 @@ TEST_F(SymbolToolsTest, JunctionBoxCutsTheLineItIsPutOn) {
     Cad& cad = m_session->cad();
     const EntityId planBlock = cad.cadInsertBlock("Tek Faz Topraklı Priz", 124, 101, 1, 0);
     cad.cadSetEntityLayer(planBlock, cad.cadLayerId("elkDuvar"));
-    const json r = play(json{{"settings", {{"tool", "buat"}}},
-                             {"events",
-                              {{{"kind", "press"}, {"x", 125}, {"y", 101}, {"picked", hex(m_light)}},
-                               {{"kind", "release"}, {"x", 125}, {"y", 101}}}}}
-                            .dump());
+    const json r =
+        play(json{{"settings", {{"tool", "buat"}}},
+                  {"events",
+                   {{{"kind", "press"}, {"x", 125}, {"y", 101}, {"picked", hex(m_light)}},
+                    {{"kind", "release"}, {"x", 125}, {"y", 101}}}}}
+                 .dump());
     json box;
     std::vector<json> lines;
     for (const json& a : r["added"])
@@ -253,21 +274,23 @@ TEST_F(SymbolToolsTest, JunctionBoxByASocketSaysOneIsThere) {
 
 TEST_F(SymbolToolsTest, PushAndSpecialMove) {
     const EntityId socket = insert("Tek Faz Topraklı Priz", {5, 150});
-    const json pushed = play(json{{"settings", {{"tool", "ittir"}, {"currentPushDirection", "Yana Geri"}}},
-                                  {"events",
-                                   {{{"kind", "press"}, {"x", 5}, {"y", 150}, {"picked", hex(socket)}},
-                                    {{"kind", "release"}, {"x", 5}, {"y", 150}}}}}
-                                 .dump());
+    const json pushed =
+        play(json{{"settings", {{"tool", "ittir"}, {"currentPushDirection", "Yana Geri"}}},
+                  {"events",
+                   {{{"kind", "press"}, {"x", 5}, {"y", 150}, {"picked", hex(socket)}},
+                    {{"kind", "release"}, {"x", 5}, {"y", 150}}}}}
+                 .dump());
     ASSERT_EQ(pushed["changed"].size(), 1u);
     EXPECT_EQ(pushed["changed"][0]["after"]["position"], json::array({5, 155}));
 
     // Dragged into the room, the socket goes back against the nearest wall.
-    const json moved = play(json{{"settings", {{"tool", "oztasi"}}},
-                                 {"events",
-                                  {{{"kind", "press"}, {"x", 5}, {"y", 155}, {"picked", hex(socket)}},
-                                   {{"kind", "move"}, {"x", 30}, {"y", 100}},
-                                   {{"kind", "release"}, {"x", 40}, {"y", 270}}}}}
-                                .dump());
+    const json moved =
+        play(json{{"settings", {{"tool", "oztasi"}}},
+                  {"events",
+                   {{{"kind", "press"}, {"x", 5}, {"y", 155}, {"picked", hex(socket)}},
+                    {{"kind", "move"}, {"x", 30}, {"y", 100}},
+                    {{"kind", "release"}, {"x", 40}, {"y", 270}}}}}
+                 .dump());
     ASSERT_EQ(moved["changed"].size(), 1u) << moved.dump(1);
     EXPECT_EQ(moved["changed"][0]["after"]["position"], json::array({40, 295}));
     EXPECT_EQ(std::fmod(moved["changed"][0]["after"]["rotation"].get<double>() + 360, 360), 270);
@@ -341,8 +364,8 @@ TEST_F(SymbolToolsTest, DoubleClickOnASocketWritesItsPower) {
     EXPECT_EQ(r["added"][0]["position"], json::array({5, 150}));
     EXPECT_EQ(attributeOf(r["added"][0])["value"], "1000W");
     const Cad& cad = m_session->cad();
-    const EntityId ref{static_cast<uint32_t>(
-        std::stoul(r["added"][0]["handle"].get<std::string>(), nullptr, 16))};
+    const EntityId ref{
+        static_cast<uint32_t>(std::stoul(r["added"][0]["handle"].get<std::string>(), nullptr, 16))};
     // The label 45 units along the socket's angle.
     EXPECT_EQ(cad.cadAttribPoint(cad.cadFirstAttrib(ref)), (Point{50, 150}));
     EXPECT_FALSE(cad.cadAttribHidden(cad.cadFirstAttrib(ref)));
@@ -362,8 +385,8 @@ TEST_F(SymbolToolsTest, DoubleClickOnALuminaireChangesItsLabelAndAngle) {
     EXPECT_EQ(attributeOf(r["added"][0])["value"], "B-40W");
     EXPECT_EQ(r["added"][0]["rotation"], 90);
     const Cad& cad = m_session->cad();
-    const EntityId ref{static_cast<uint32_t>(
-        std::stoul(r["added"][0]["handle"].get<std::string>(), nullptr, 16))};
+    const EntityId ref{
+        static_cast<uint32_t>(std::stoul(r["added"][0]["handle"].get<std::string>(), nullptr, 16))};
     EXPECT_EQ(cad.cadAttribPoint(cad.cadFirstAttrib(ref)), (Point{215, 150}));
 }
 
@@ -375,10 +398,10 @@ TEST_F(SymbolToolsTest, FeedsTabWritesTheLabelGrammarAndReadsItBack) {
                          {{"kind", "dialog"},
                           {"form", "ileti"},
                           {"edits", edits({{"Combo6", "Linye Hattı"},
-                            {"Combo1", "NT1"},
-                            {"Combo7", "5"},
-                            {"mhladi", "Mutfak"},
-                            {"im2", "1"}})},
+                                           {"Combo1", "NT1"},
+                                           {"Combo7", "5"},
+                                           {"mhladi", "Mutfak"},
+                                           {"im2", "1"}})},
                           {"button", "Command11"}}}}}
                       .dump());
     ASSERT_EQ(r["added"].size(), 1u) << r.dump(1);
@@ -413,9 +436,9 @@ TEST_F(SymbolToolsTest, CrossSectionLabelIsReinsertedWithTheNewText) {
                                {{"kind", "answer"}, {"text", "7x1"}},
                                {{"kind", "answer"}, {"text", "4x2.5"}}}}}
                             .dump());
-    EXPECT_EQ(messages(r), (std::vector<std::string>{"Yeni Kesit",
-                                                     "lütfen 5x dan fazla değer girmeyiniz",
-                                                     "Yeni Kesit"}));
+    EXPECT_EQ(messages(r),
+              (std::vector<std::string>{"Yeni Kesit", "lütfen 5x dan fazla değer girmeyiniz",
+                                        "Yeni Kesit"}));
     ASSERT_EQ(r["added"].size(), 1u) << r.dump(1);
     EXPECT_EQ(r["added"][0]["block"], "4x Kesit");
     EXPECT_EQ(attributeOf(r["added"][0])["value"], "4x2.5");
@@ -437,7 +460,8 @@ TEST_F(SymbolToolsTest, BoardDemandFactorFollowsTheName) {
 
 TEST_F(SymbolToolsTest, LabelEditorAddsARowToTheUsersWorkbookOnly) {
     const EntityId lamp = insert("Avize Armatür", {200, 150});
-    const auto shipped = fs::last_write_time(fs::path(DEVREPLAN_SOURCE_DATA_DIR) / "aydinlatma.xlsx");
+    const auto shipped =
+        fs::last_write_time(fs::path(DEVREPLAN_SOURCE_DATA_DIR) / "aydinlatma.xlsx");
     const json r = play(json{{"settings", {{"tool", "sec"}}},
                              {"events",
                               {{{"kind", "double"}, {"x", 200}, {"y", 150}, {"picked", hex(lamp)}},
@@ -462,7 +486,8 @@ TEST_F(SymbolToolsTest, LabelEditorAddsARowToTheUsersWorkbookOnly) {
     const auto row = findLabelRow(m_session->paths(), "Q-2x25W");
     ASSERT_TRUE(row);
     EXPECT_EQ(row->second.energySaving, "E");
-    EXPECT_EQ(fs::last_write_time(fs::path(DEVREPLAN_SOURCE_DATA_DIR) / "aydinlatma.xlsx"), shipped);
+    EXPECT_EQ(fs::last_write_time(fs::path(DEVREPLAN_SOURCE_DATA_DIR) / "aydinlatma.xlsx"),
+              shipped);
     // The label box kept its text and lists the new label.
     const auto& items = r["forms"]["ileti"]["letiket"];
     EXPECT_EQ(items, "Q-2x25W");
@@ -526,18 +551,20 @@ TEST_F(SymbolToolsTest, CountOfToolPlacedSymbolsEqualsTheCountOfTheSameDrawnByHa
     TearDown();
     SetUp();
     const EntityId lamp = insert("Avize Armatür", {200, 150});
-    const json placed = play(json{
-        {"settings", {{"tool", "Pano"}}},
-        {"events",
-         {{{"kind", "press"}, {"x", 200}, {"y", 30}},
-          {{"kind", "toolbar"}, {"name", "priz"}},
-          {{"kind", "press"}, {"x", 30}, {"y", 152}},
-          {{"kind", "press"}, {"x", 30}, {"y", 198}},
-          {{"kind", "toolbar"}, {"name", "sec"}},
-          {{"kind", "double"}, {"x", 200}, {"y", 150}, {"picked", hex(lamp)}},
-          {{"kind", "dialog"}, {"form", "ileti"}, {"edits", edits({{"letiket", "B-60W"}})},
-           {"button", "Command3"}}}}}
-                             .dump());
+    const json placed =
+        play(json{{"settings", {{"tool", "Pano"}}},
+                  {"events",
+                   {{{"kind", "press"}, {"x", 200}, {"y", 30}},
+                    {{"kind", "toolbar"}, {"name", "priz"}},
+                    {{"kind", "press"}, {"x", 30}, {"y", 152}},
+                    {{"kind", "press"}, {"x", 30}, {"y", 198}},
+                    {{"kind", "toolbar"}, {"name", "sec"}},
+                    {{"kind", "double"}, {"x", 200}, {"y", 150}, {"picked", hex(lamp)}},
+                    {{"kind", "dialog"},
+                     {"form", "ileti"},
+                     {"edits", edits({{"letiket", "B-60W"}})},
+                     {"button", "Command3"}}}}}
+                 .dump());
     std::string board;
     for (const json& a : placed["added"])
         if (a["block"] == "Tali Işık Panosu")
@@ -571,8 +598,8 @@ TEST_F(SymbolToolsTest, BuatWithATextAndAFeedSelectedAttachesTheText) {
     r = play(json{{"settings", {{"selection", {hex(feed), hex(text)}}}},
                   {"events", {{{"kind", "toolbar"}, {"name", "buat"}}}}}
                  .dump());
-    EXPECT_EQ(messages(r),
-              std::vector<std::string>{"Bu işlem için önce yazıyı sonra besleme sembolünü seçiniz."});
+    EXPECT_EQ(messages(r), std::vector<std::string>{
+                               "Bu işlem için önce yazıyı sonra besleme sembolünü seçiniz."});
 }
 
 TEST_F(SymbolToolsTest, ShiftPlacesSwitchesAndFeedsOnTheWall) {
@@ -593,16 +620,16 @@ TEST_F(SymbolToolsTest, ShiftPlacesSwitchesAndFeedsOnTheWall) {
 TEST_F(SymbolToolsTest, GeneralTabReplacesEverySymbolOfTheSameNameAfterTheQuestion) {
     const EntityId a = insert("Tek Faz Topraklı Priz", {5, 150});
     insert("Tek Faz Topraklı Priz", {395, 100}, kPi);
-    const json r = play(json{{"settings", {{"tool", "sec"}}},
-                             {"events",
-                              {{{"kind", "double"}, {"x", 5}, {"y", 150}, {"picked", hex(a)}},
-                               {{"kind", "dialog"},
-                                {"form", "ileti"},
-                                {"edits", edits({{"SSTab1", "6"}, {"tumu", "Klima Priz"},
-                                                 {"hepsi", "1"}})},
-                                {"button", "Command16"}},
-                               {{"kind", "answer"}, {"text", "yes"}}}}}
-                            .dump());
+    const json r =
+        play(json{{"settings", {{"tool", "sec"}}},
+                  {"events",
+                   {{{"kind", "double"}, {"x", 5}, {"y", 150}, {"picked", hex(a)}},
+                    {{"kind", "dialog"},
+                     {"form", "ileti"},
+                     {"edits", edits({{"SSTab1", "6"}, {"tumu", "Klima Priz"}, {"hepsi", "1"}})},
+                     {"button", "Command16"}},
+                    {{"kind", "answer"}, {"text", "yes"}}}}}
+                 .dump());
     ASSERT_EQ(r["added"].size(), 2u) << r.dump(1);
     EXPECT_EQ(r["removed"].size(), 2u);
     for (const json& e : r["added"])
@@ -638,5 +665,5 @@ TEST_F(SymbolToolsTest, CircuitLineKindFindsTheBoardAndCircuitByTracing) {
     EXPECT_EQ(attributeOf(r["added"][0])["value"], "L:ZT1-1");
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

@@ -14,7 +14,7 @@ TEST(LuminaireLabel, Parses) {
         const char* type;
         const char* lampPower;
         const char* luminairePower;
-        const char* message;  // nullptr: none
+        const char* message; // nullptr: none
     };
     const Case cases[] = {
         {"T1-3x40W", "T1", "40", "120", nullptr},
@@ -22,15 +22,15 @@ TEST(LuminaireLabel, Parses) {
         {"N-3*60w", "N", "60", "180", nullptr},
         {"P-2X36", "P", "36", "72", nullptr},
         {"J-60", "J", "60", "60", nullptr},
-        {"  T1-3x40W  ", "T1", "40", "120", nullptr},  // blanks only at the ends
+        {"  T1-3x40W  ", "T1", "40", "120", nullptr}, // blanks only at the ends
         {"T-2x36.5W", "T", "36.5", "73", nullptr},
-        {"J-0.5W", "J", "0.5", "0,5", nullptr},  // the number text of the system
-        {"J-6", "", "0", "0", nullptr},          // three characters: silently nothing
+        {"J-0.5W", "J", "0.5", "0,5", nullptr}, // the number text of the system
+        {"J-6", "", "0", "0", nullptr},         // three characters: silently nothing
         {"", "", "0", "0", nullptr},
         {"T1 -3x40W", "", "0", "0", kLabelBlankMessage},
         {"T13x40W", "", "0", "0", kLabelDashMessage},
-        {"T1-x40W", "T1", "40", "0", kLabelErrorMessage},   // empty count
-        {"A-B-2x40W", "A", "40", "0", kLabelErrorMessage},  // only the first dash counts
+        {"T1-x40W", "T1", "40", "0", kLabelErrorMessage},  // empty count
+        {"A-B-2x40W", "A", "40", "0", kLabelErrorMessage}, // only the first dash counts
         {"K-onW", "K", "on", "0", kLabelErrorMessage},
         {"Ş1-2x60W", "Ş1", "60", "120", nullptr},
     };
@@ -52,5 +52,5 @@ TEST(LuminaireLabel, ShowsItsMessageOnce) {
     EXPECT_EQ(ui.messages(), (std::vector<std::string>{kLabelErrorMessage}));
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

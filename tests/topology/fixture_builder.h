@@ -20,13 +20,13 @@ inline constexpr const char* kSocket = "Tek Faz Topraklı Priz";
 inline constexpr const char* kMotor3 = "Motor 3 Faz Priz";
 inline constexpr const char* kThreePhaseSocket = "Üç Faz Topraklı Priz";
 inline constexpr const char* kLuminaire = "Etanj Armatür";
-inline constexpr const char* kChandelier = "Avize Armatür";        // circle r 9
-inline constexpr const char* kSensor = "Sensörlü Armatür";         // circle r 10
-inline constexpr const char* kRing = "Fluoresant Simit Armatür";   // circle r 25
-inline constexpr const char* kFluo40 = "Fluoresant 40 W Armatür";  // 100 × 4
-inline constexpr const char* kFluo20 = "Fluoresant 20 W Armatür";  // 50 × 4
+inline constexpr const char* kChandelier = "Avize Armatür";       // circle r 9
+inline constexpr const char* kSensor = "Sensörlü Armatür";        // circle r 10
+inline constexpr const char* kRing = "Fluoresant Simit Armatür";  // circle r 25
+inline constexpr const char* kFluo40 = "Fluoresant 40 W Armatür"; // 100 × 4
+inline constexpr const char* kFluo20 = "Fluoresant 20 W Armatür"; // 50 × 4
 inline constexpr const char* kSwitch = "Adi Anahtar";
-inline constexpr const char* kJunction = "Buat ile Besleme";  // circle r 2.4
+inline constexpr const char* kJunction = "Buat ile Besleme"; // circle r 2.4
 inline constexpr const char* kSend = "Linye Gonderme ile Besleme";
 inline constexpr const char* kTake = "Linye Alma ile Besleme";
 inline constexpr const char* kTerminalBox = "Klemens Kutusu Besleme";
@@ -154,7 +154,7 @@ inline std::vector<Entity> feedShape(bool withLabel) {
     return s;
 }
 
-}  // namespace detail
+} // namespace detail
 
 inline void addSymbolLibrary(Cad& cad) {
     using namespace detail;
@@ -187,7 +187,7 @@ inline void addSymbolLibrary(Cad& cad) {
         d, kTerminalBox,
         {ring({{-15, 0}, {15, 0}, {15, 20}, {-15, 20}}), attdef("ETIKET", "T:", {-15, -5}, 2.5)});
     addBlock(d, kBell, {ring({{-5, -5}, {5, -5}, {5, 5}, {-5, 5}}), lineEntity({5, 0}, {38, 0})});
-    for (int k = 1; k <= 5; ++k) {  // section markers: k tick strokes across the line
+    for (int k = 1; k <= 5; ++k) { // section markers: k tick strokes across the line
         std::vector<Entity> ticks;
         for (int i = 0; i < k; ++i)
             ticks.push_back(lineEntity({-2.0 + 1.0 * i, -2}, {0.0 + 1.0 * i, 2}));
@@ -304,4 +304,4 @@ inline Point Installation::onFeed(EntityId feed, Point towards) const {
     return polar(c, angleOf(c, towards), kFeedRadius);
 }
 
-}  // namespace dvp::fixture
+} // namespace dvp::fixture

@@ -24,14 +24,14 @@ TEST(FeedLabelGrammar, Parse) {
     EXPECT_EQ(l.kind, FeedLabel::Kind::Riser);
     EXPECT_EQ(l.fed, "NT1,NT2");
     EXPECT_EQ(l.equivalent, "NT1");
-    EXPECT_EQ(parseFeedLabel("T:NT3").equivalent, "NT3");  // one board named: both fields
+    EXPECT_EQ(parseFeedLabel("T:NT3").equivalent, "NT3"); // one board named: both fields
 
     const struct {
         const char* label;
         bool complete;
         double floors, lamps, watts;
     } stairs[] = {{"M:5=2x60", true, 5, 2, 60},
-                  {"M:4=1xE27x75.5", true, 4, 1, 75.5},  // the last "x" separates the power
+                  {"M:4=1xE27x75.5", true, 4, 1, 75.5}, // the last "x" separates the power
                   {"M:5", false, 0, 0, 0},
                   {"M:5x2=60", false, 0, 0, 0}};
     for (const auto& c : stairs) {
@@ -43,8 +43,8 @@ TEST(FeedLabelGrammar, Parse) {
         EXPECT_DOUBLE_EQ(l.lamps, c.lamps);
         EXPECT_DOUBLE_EQ(l.watts, c.watts);
     }
-    EXPECT_EQ(parseFeedLabel("t:NT1=NT1").kind, FeedLabel::Kind::Other);  // letter case counts
+    EXPECT_EQ(parseFeedLabel("t:NT1=NT1").kind, FeedLabel::Kind::Other); // letter case counts
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/scripted_interaction.h"
+#include "model/offset.h"
 #include "topology/board_slots.h"
 #include "topology/fixture_builder.h"
-#include "model/offset.h"
 #include "topology/route_copy.h"
 
 namespace dvp {
@@ -77,7 +77,7 @@ TEST(RouteCopy, GuideInSeveralSegmentsIsFollowedBack) {
 }
 
 TEST(RouteCopy, Refusals) {
-    {  // the picked circuit leads nowhere
+    { // the picked circuit leads nowhere
         Installation f;
         const EntityId loose = f.line({{0, 0}, {100, 0}});
         f.cad().cadSetCurrentLayerByName("elkDuvar");
@@ -87,7 +87,7 @@ TEST(RouteCopy, Refusals) {
         EXPECT_FALSE(yolbul(f.cad(), state, loose, guide, {50, -1.5}, 5, ui));
         EXPECT_EQ(ui.messages(), (std::vector<std::string>{kRouteBrokenMessage}));
     }
-    {  // the picked line runs from the board outwards
+    { // the picked line runs from the board outwards
         Installation f;
         const EntityId at = f.board({0, 0}, "AT");
         const EntityId reversed = f.line({f.slotPoint(at, 1), {22.5, 100}, {-100, 100}});
@@ -98,7 +98,7 @@ TEST(RouteCopy, Refusals) {
         EXPECT_FALSE(yolbul(f.cad(), state, reversed, guide, {-60, 98.5}, 5, ui));
         EXPECT_EQ(ui.messages(), (std::vector<std::string>{kRouteReversedMessage}));
     }
-    {  // the guide does not reach the line: nothing, silently
+    { // the guide does not reach the line: nothing, silently
         RouteFixture r;
         ScriptedInteraction ui;
         TraceState state;
@@ -120,5 +120,5 @@ TEST(Offset, ParallelCopyOnTheSideOfThePoint) {
               (std::vector<Point>{{0, 197.5}, {100, 197.5}}));
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

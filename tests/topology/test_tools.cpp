@@ -45,10 +45,10 @@ struct NumberToolFixture : testing::Test {
     std::vector<EntityId> lines;
 
     void SetUp() override {
-        board = f.board({0, 0}, "AT", 0, 2);  // 20 slots
+        board = f.board({0, 0}, "AT", 0, 2); // 20 slots
         lines = fillSlots(f, board, 12);
         f.cad().view().setView({0, 0}, 1);
-        f.cad().setEventSink(&tool);  // the main window routes the events to the armed tool
+        f.cad().setEventSink(&tool); // the main window routes the events to the armed tool
         tool.press();
     }
     void TearDown() override { f.cad().setEventSink(nullptr); }
@@ -169,7 +169,7 @@ TEST(SendLabelRewrite, RewritesOnlyCircuitSendLabels) {
 
     ui.queueInput(std::string(""));
     EXPECT_EQ(sendLabelRewriteCommand(f.cad(), ui), 0);
-    EXPECT_EQ(rewriteSendLabels(f.cad(), "L"), 0);  // nothing left in the "L:" form
+    EXPECT_EQ(rewriteSendLabels(f.cad(), "L"), 0); // nothing left in the "L:" form
 }
 
 TEST(FeedTools, TextOntoAFeedSymbol) {
@@ -223,7 +223,7 @@ TEST(FeedTools, DeletionGuardAndPickedFeed) {
 
     for (int i = 0; i < 18; ++i)
         f.cad().cadSelectEntity(f.line({{0, 100.0 + i}, {10, 100.0 + i}}));
-    EXPECT_FALSE(refuseFeedDeletion(f.cad(), ui));  // 20 selected: the engine's own rules
+    EXPECT_FALSE(refuseFeedDeletion(f.cad(), ui)); // 20 selected: the engine's own rules
 
     // A feed that becomes the only selected entity has its point kept; other selections
     // leave the kept point alone until the erase command has ended.
@@ -245,7 +245,7 @@ TEST(SectionTool, BlockAndTextByLayer) {
         const char* layer;
         bool fromLuminaire;
         const char* lighting;
-        const char* block;  // nullptr: nothing placed
+        const char* block; // nullptr: nothing placed
         const char* text;
     };
     const Case cases[] = {
@@ -284,7 +284,7 @@ TEST(SectionTool, BlockAndTextByLayer) {
         EXPECT_EQ(v.blockName(placed), c.block);
         EXPECT_EQ(v.firstAttribute(placed), c.text);
         EXPECT_EQ(v.insertPoint(placed), (Point{40, 0}));
-        EXPECT_NEAR(v.rotation(placed), 4.71, 1e-12);  // from the cursor to the line, 2 decimals
+        EXPECT_NEAR(v.rotation(placed), 4.71, 1e-12); // from the cursor to the line, 2 decimals
         EXPECT_EQ(v.layerName(placed), "elksembol");
         EXPECT_EQ(f.cad().cadAttribPoint(f.cad().cadFirstAttrib(placed)), (Point{50, 10}));
     }
@@ -299,9 +299,9 @@ TEST(SectionTool, LightingDefaultFromTheRightButton) {
     tool.askLightingText();
     EXPECT_EQ(state.lightingSectionText, "3x2.5mm2");
     EXPECT_EQ(ui.transcript().back().text, kLightingSectionPrompt);
-    tool.askLightingText();  // cancelled: kept
+    tool.askLightingText(); // cancelled: kept
     EXPECT_EQ(state.lightingSectionText, "3x2.5mm2");
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

@@ -66,7 +66,7 @@ TEST(LightWalk, FindsTheBoardAndThePath) {
     EXPECT_EQ(s.foundBoard, c.board);
     parsePath(s);
     EXPECT_EQ(s.pathList, (std::vector<uint32_t>{c.start.value, c.box.value, c.toBoard.value}));
-    EXPECT_EQ(s.branchCount, 0);  // the light walk keeps no branches
+    EXPECT_EQ(s.branchCount, 0); // the light walk keeps no branches
 }
 
 TEST(BoardWardWalk, ConnectsWithinHalfAUnitOfTheFarEnd) {
@@ -94,7 +94,7 @@ TEST(BoardWardWalk, RingsAndTiesEnd) {
     EXPECT_EQ(f.cad().cadEntityTag(b), 1);
     EXPECT_FALSE(s.foundBoard);
     EXPECT_TRUE(s.pathText.empty());
-    EXPECT_FALSE(farEnd({0, 0}, {10, 0}, {5, 3}));  // both ends equally far: no way on
+    EXPECT_FALSE(farEnd({0, 0}, {10, 0}, {5, 3})); // both ends equally far: no way on
 }
 
 TEST(PathText, ParsesUpToTheFirstEmptyPiece) {
@@ -118,7 +118,7 @@ TEST(FeedingLine, FindsTheFeedAtTheFarEnd) {
     const FeedingLine r = panocikisinibul(f.cad(), nt, ui);
     EXPECT_EQ(r.label, "T:NT1=NT1");
     EXPECT_EQ(r.element, feed);
-    EXPECT_EQ(r.length, 100);  // 50 + 49.6, rounded at each addition
+    EXPECT_EQ(r.length, 100); // 50 + 49.6, rounded at each addition
     EXPECT_TRUE(ui.messages().empty());
 }
 
@@ -164,9 +164,9 @@ TEST(RiserLength, MeasuresFromTheNamingFeedToTheBoard) {
         EXPECT_EQ(r.boardPower, "4200");
         EXPECT_EQ(r.boardDemand, "0.7");
     }
-    EXPECT_EQ(kolonhattibeslemeboyu(f.cad(), "NT").length, 0);  // a name's beginning is not enough
+    EXPECT_EQ(kolonhattibeslemeboyu(f.cad(), "NT").length, 0); // a name's beginning is not enough
 
-    f.line({{200, 0}, {260, 0}}, "elkkolonhat3F");  // the riser branches at the board
+    f.line({{200, 0}, {260, 0}}, "elkkolonhat3F"); // the riser branches at the board
     EXPECT_EQ(kolonhattibeslemeboyu(f.cad(), "NT1").length, -5);
 }
 
@@ -205,7 +205,7 @@ TEST(LineQueries, SectionLabelAndCrossedSegment) {
 TEST(MultiLine, BranchesAndOrder) {
     Installation f;
     const Point base{0, 0};
-    const EntityId sym = f.multiLine(base, kPi / 2);  // exit line 3 units towards −x
+    const EntityId sym = f.multiLine(base, kPi / 2); // exit line 3 units towards −x
     const EntityId bundle = f.line({base, {40, 0}});
     std::vector<EntityId> branches;
     for (double y : {5.0, -5.0, 0.0})
@@ -223,5 +223,5 @@ TEST(MultiLine, BranchesAndOrder) {
     EXPECT_TRUE(sym);
 }
 
-}  // namespace
-}  // namespace dvp
+} // namespace
+} // namespace dvp

@@ -59,7 +59,7 @@ bool readTable(const std::string& path, const std::vector<bool>& numeric, Sheet&
     return true;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<std::string> readText(const std::string& path, std::string& error) {
     std::ifstream in(path, std::ios::binary);
@@ -117,4 +117,4 @@ std::optional<GeneratedFile> generalLayerList(const std::string& defsDir, std::s
     return GeneratedFile{"Genel.txt", std::move(*text)};
 }
 
-}  // namespace dvp::symgen
+} // namespace dvp::symgen

@@ -27,4 +27,4 @@ std::optional<GeneratedFile> generalLayerList(const std::string& defsDir, std::s
 // The text of a file, or nothing with a message.
 std::optional<std::string> readText(const std::string& path, std::string& error);
 
-}  // namespace dvp::symgen
+} // namespace dvp::symgen

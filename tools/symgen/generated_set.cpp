@@ -62,7 +62,7 @@ std::string firstDifference(const std::string& a, const std::string& b) {
     }
 }
 
-}  // namespace
+} // namespace
 
 std::string drawingBytes(const Drawing& d, const std::string& relative) {
     std::string bytes = writeDxf(d);
@@ -141,4 +141,4 @@ std::vector<std::string> checkGenerated(const std::vector<GeneratedFile>& files,
     return problems;
 }
 
-}  // namespace dvp::symgen
+} // namespace dvp::symgen

@@ -33,4 +33,4 @@ std::vector<std::string> checkGenerated(const std::vector<GeneratedFile>& files,
 // The bytes a drawing is written as at that path (DXF, or the program file for ".dvp").
 std::string drawingBytes(const Drawing& d, const std::string& relative);
 
-}  // namespace dvp::symgen
+} // namespace dvp::symgen

@@ -15,7 +15,7 @@ constexpr double kGap = 25;          // between cells
 constexpr double kNameHeight = 5;
 constexpr double kMinCell = 110;
 
-}  // namespace
+} // namespace
 
 void drawLegend(Cad& cad, const SymLibrary& lib, const std::string& title, double scale) {
     Drawing& d = cad.drawing();
@@ -118,7 +118,7 @@ void irrigationSheet(Cad& cad, Vec shift, bool threePhase, double o, const char*
     text("SULAMA", 3764, -1165, 25);
 }
 
-}  // namespace
+} // namespace
 
 void drawIrrigationPreview(Cad& cad, int variant) {
     cad.drawing().setCurrentTextStyle(electricalStyle(cad));
@@ -130,4 +130,4 @@ void drawIrrigationPreview(Cad& cad, int variant) {
         irrigationSheet(cad, {0, 0}, true, -900, "Yildizucgen", {-210, -50});
 }
 
-}  // namespace dvp::symgen
+} // namespace dvp::symgen

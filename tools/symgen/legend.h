@@ -19,4 +19,4 @@ void drawLegend(Cad& cad, const SymLibrary& lib, const std::string& title, doubl
 // `variant` 0: single-phase; 1: three-phase, direct start; 2: three-phase, star-delta.
 void drawIrrigationPreview(Cad& cad, int variant);
 
-}  // namespace dvp::symgen
+} // namespace dvp::symgen

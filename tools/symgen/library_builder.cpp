@@ -72,4 +72,4 @@ bool addLibraryBlocks(Cad& cad, const SymLibrary& lib, const LinetypeFile& linet
     return true;
 }
 
-}  // namespace dvp::symgen
+} // namespace dvp::symgen

@@ -25,4 +25,4 @@ bool addLibraryBlocks(Cad& cad, const SymLibrary& lib, const LinetypeFile& linet
 // The text style of every text the program writes: "Elektrik" with the font "arial".
 StyleId electricalStyle(Cad& cad);
 
-}  // namespace dvp::symgen
+} // namespace dvp::symgen

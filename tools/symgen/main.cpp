@@ -115,7 +115,7 @@ bool writeLegends(const std::map<std::string, SymLibrary>& libs, const LinetypeF
     return writeGenerated(sheets, dir, error);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     Options o;

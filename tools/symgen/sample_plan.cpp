@@ -70,7 +70,7 @@ std::vector<Segment> wallOutline(const std::vector<Rect>& walls, const std::vect
     return out;
 }
 
-}  // namespace
+} // namespace
 
 void FloorPlan::room(const std::string& name, Point at, double areaM2) {
     m_rooms.push_back({name, at, areaM2});
@@ -153,4 +153,4 @@ void FloorPlan::draw(Cad& cad) const {
     }
 }
 
-}  // namespace dvp::symgen
+} // namespace dvp::symgen

@@ -56,4 +56,4 @@ private:
     std::vector<std::pair<Point, double>> m_circles;
 };
 
-}  // namespace dvp::symgen
+} // namespace dvp::symgen

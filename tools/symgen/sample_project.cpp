@@ -331,7 +331,7 @@ void stairHallInstallation(Builder& b) {
     b.line({down, {1010, slot(9).y}, slot(9)}, "elkisikhat");
 }
 
-}  // namespace
+} // namespace
 
 std::shared_ptr<Cad> sampleProject(const SymLibrary& symbols, const LinetypeFile& linetypes,
                                    std::string& error) {
@@ -359,4 +359,4 @@ std::shared_ptr<Cad> sampleProject(const SymLibrary& symbols, const LinetypeFile
     return cad;
 }
 
-}  // namespace dvp::symgen
+} // namespace dvp::symgen

@@ -20,4 +20,4 @@ namespace dvp::symgen {
 std::shared_ptr<Cad> sampleProject(const SymLibrary& symbols, const LinetypeFile& linetypes,
                                    std::string& error);
 
-}  // namespace dvp::symgen
+} // namespace dvp::symgen

@@ -422,7 +422,7 @@ private:
     int m_line = 0;
 };
 
-}  // namespace
+} // namespace
 
 const SymBlock* SymLibrary::find(const std::string& blockName) const {
     for (const SymBlock& b : blocks)
@@ -444,4 +444,4 @@ std::optional<SymLibrary> parseSymLibrary(const std::string& text, const std::st
     return lib;
 }
 
-}  // namespace dvp::symgen
+} // namespace dvp::symgen

@@ -57,4 +57,4 @@ std::optional<SymLibrary> parseSymLibrary(const std::string& text, const std::st
                                           const std::map<std::string, SymLibrary>& others,
                                           std::string& error);
 
-}  // namespace dvp::symgen
+} // namespace dvp::symgen

@@ -60,4 +60,4 @@ std::shared_ptr<Cad> coverTemplate(const SymLibrary& lib, const LinetypeFile& li
     return cad;
 }
 
-}  // namespace dvp::symgen
+} // namespace dvp::symgen

@@ -22,4 +22,4 @@ std::shared_ptr<Cad> coverTemplate(const SymLibrary& lib, const LinetypeFile& li
 void addBlockEntities(Cad& cad, const SymBlock& block, const LinetypeFile& linetypes,
                       Vec offset = {});
 
-}  // namespace dvp::symgen
+} // namespace dvp::symgen

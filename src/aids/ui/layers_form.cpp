@@ -16,9 +16,9 @@
 
 #include <algorithm>
 
-#include "render/icons.h"
 #include "engine/text_case.h"
 #include "render/aci_palette.h"
+#include "render/icons.h"
 
 namespace dvp {
 

@@ -138,8 +138,8 @@ struct ReferenceTransform {
 class ReferenceTransformCommand : public ShapedSelectionCommand {
 public:
     explicit ReferenceTransformCommand(const ReferenceTransform& kind)
-        : ShapedSelectionCommand(Str::BasePoint), m_kind(kind),
-          m_reference(kind.initialReference) {}
+        : ShapedSelectionCommand(Str::BasePoint), m_kind(kind), m_reference(kind.initialReference) {
+    }
 
     void point(CommandContext& c, Point p) override {
         if (!m_base) {
@@ -212,22 +212,28 @@ private:
 };
 
 // Rotate: by an angle, or from a reference angle to the new angle.
-const ReferenceTransform kRotate{
-    Str::RotateAngle, Str::ReferenceAngle, Str::NewAngle, Expect::Angle, 0,
-    [](Point base, Point p) { return angleOf(base, p); },
-    [](double) { return true; },
-    [](Point base, double angle, double reference) {
-        return rotationAbout(base, angle - reference);
-    }};
+const ReferenceTransform kRotate{Str::RotateAngle,
+                                 Str::ReferenceAngle,
+                                 Str::NewAngle,
+                                 Expect::Angle,
+                                 0,
+                                 [](Point base, Point p) { return angleOf(base, p); },
+                                 [](double) { return true; },
+                                 [](Point base, double angle, double reference) {
+                                     return rotationAbout(base, angle - reference);
+                                 }};
 
 // Scale: by a factor, or from a reference length to the new length.
-const ReferenceTransform kScale{
-    Str::ScaleFactor, Str::ReferenceLength, Str::NewLength, Expect::Distance, 1,
-    [](Point base, Point p) { return distance(base, p); },
-    [](double v) { return v > 0; },
-    [](Point base, double length, double reference) {
-        return scalingAbout(base, length / reference);
-    }};
+const ReferenceTransform kScale{Str::ScaleFactor,
+                                Str::ReferenceLength,
+                                Str::NewLength,
+                                Expect::Distance,
+                                1,
+                                [](Point base, Point p) { return distance(base, p); },
+                                [](double v) { return v > 0; },
+                                [](Point base, double length, double reference) {
+                                    return scalingAbout(base, length / reference);
+                                }};
 
 // Mirror: two points of the mirror line, then whether the source is erased. Erasing mirrors the
 // entities in place (they keep their handles); keeping adds mirrored copies.

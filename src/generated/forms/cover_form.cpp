@@ -7,7 +7,7 @@ namespace {
 
 constexpr const char* kFrame = "Frame1";
 
-}  // namespace
+} // namespace
 
 CoverForm::CoverForm() : Form("kapak", "Kapak Bilgileri") {
     addFrame(kFrame, " ELEKTRİK TESİSATI UYGULAMA PROJESİ KAPAK BİLGİLERİ ");
@@ -65,4 +65,4 @@ void CoverForm::tamam() {
     accept();
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -21,4 +21,4 @@ private:
     Cad* m_scratch = nullptr;
 };
 
-}  // namespace dvp
+} // namespace dvp

@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kPage = "sulamapr";
 constexpr const char* kTitle = "Sulama Projesi";
 
-}  // namespace
+} // namespace
 
 IrrigationForm::IrrigationForm()
     : CalcForm("Kolon", kTitle), m_overhead(std::make_unique<OverheadLineForm>()) {
@@ -140,4 +140,4 @@ bool IrrigationForm::tamam() {
     return true;
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -30,4 +30,4 @@ private:
     std::unique_ptr<OverheadLineForm> m_overhead;
 };
 
-}  // namespace dvp
+} // namespace dvp

@@ -23,7 +23,7 @@ std::optional<int> wholeNumber(const std::string& text, int lo, int hi) {
     return static_cast<int>(*v);
 }
 
-}  // namespace
+} // namespace
 
 RiserForm::RiserForm() : Form("Kolon", kTitle) {
     addFrame(kPage, "Kolon Şeması");
@@ -223,4 +223,4 @@ bool RiserForm::tamam() {
     return true;
 }
 
-}  // namespace dvp
+} // namespace dvp

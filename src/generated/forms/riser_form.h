@@ -33,7 +33,7 @@ inline constexpr const char* kBadFloors =
 inline constexpr const char* kBadBasements =
     "Bodrum kat sayısı 0 ile 10 arasında tam sayı olmalıdır.";
 inline constexpr const char* kBadNumber = "Sigorta ve kesit değerleri sayı olmalıdır.";
-}  // namespace risermsg
+} // namespace risermsg
 
 class RiserForm : public Form {
 public:
@@ -49,4 +49,4 @@ private:
     Cad* m_cad = nullptr;
 };
 
-}  // namespace dvp
+} // namespace dvp

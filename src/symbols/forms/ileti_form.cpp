@@ -68,7 +68,7 @@ std::string firstLetters(const std::string& s, size_t n) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<std::string> demandFactorFor(const std::string& boardName, bool withD,
                                            bool ignoreCase) {
@@ -285,8 +285,8 @@ void IletiForm::preview(const std::string& name) {
     setText("cadPreview", m_cad.cadBlockByName(name) ? name : std::string());
 }
 
-std::optional<std::pair<std::string, std::string>> IletiForm::definitionAttribute(
-    const std::string& block) const {
+std::optional<std::pair<std::string, std::string>>
+IletiForm::definitionAttribute(const std::string& block) const {
     const Block* b = m_cad.drawing().block(m_cad.cadBlockByName(block));
     if (!b)
         return std::nullopt;
@@ -335,8 +335,8 @@ void IletiForm::activate() {
         setText("Combo5", formatNumber(std::fmod(roundHalfEven(el.angle * 180 / kPi + 45), 360)));
     preview(chosen(list));
     if (t == IletiTab::Luminaires || t == IletiTab::General) {
-        auto labels = m_services.luminaireLabels ? m_services.luminaireLabels()
-                                                 : std::vector<std::string>{};
+        auto labels =
+            m_services.luminaireLabels ? m_services.luminaireLabels() : std::vector<std::string>{};
         std::sort(labels.begin(), labels.end());
         setItems("letiket", labels);
         setItems("Combo8", labels);
@@ -457,8 +457,8 @@ void IletiForm::boardNameTyped() {
 void IletiForm::labelEdited() {
     const Control& c = control("letiket");
     const std::string label = c.text;
-    const bool picked = std::find(c.items.begin(), c.items.end(), c.text) != c.items.end() &&
-                        c.listIndex >= 0;
+    const bool picked =
+        std::find(c.items.begin(), c.items.end(), c.text) != c.items.end() && c.listIndex >= 0;
     if (picked) {
         setEnabled("lissil", true);
         estimate(label);
@@ -492,4 +492,4 @@ void IletiForm::gridCountChanged(const char* count, const char* spacing, bool ac
     setText(spacing, formatNumber(roundHalfEven((across ? width : length) / n * 100, 0)));
 }
 
-}  // namespace dvp
+} // namespace dvp

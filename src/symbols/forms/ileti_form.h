@@ -35,9 +35,9 @@ struct IletiServices {
     // "Özel Aydınlatma Hesabı Yap": the lighting calculation for the label in the room of the
     // layout; nothing when it was not completed.
     struct LightingAnswer {
-        std::string count;   // for the count box
-        std::string label;   // the label chosen in the calculation
-        bool drawn = false;  // the calculation was written into the drawing
+        std::string count;  // for the count box
+        std::string label;  // the label chosen in the calculation
+        bool drawn = false; // the calculation was written into the drawing
     };
     std::function<std::optional<LightingAnswer>(const std::string& label)> specialLighting;
     // The quick estimate of the luminaire count for a label in the room of the layout; nothing
@@ -116,8 +116,8 @@ private:
     void helpFeeds();
 
     // The default attribute of a block's definition (its first attribute definition).
-    std::optional<std::pair<std::string, std::string>> definitionAttribute(
-        const std::string& block) const;
+    std::optional<std::pair<std::string, std::string>>
+    definitionAttribute(const std::string& block) const;
 
     Cad& m_cad;
     ProgramState& m_state;
@@ -129,4 +129,4 @@ private:
     std::string m_roomName;
 };
 
-}  // namespace dvp
+} // namespace dvp

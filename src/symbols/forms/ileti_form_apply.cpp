@@ -38,7 +38,7 @@ Point rounded(Point p) {
     return {roundHalfEven(p.x, 2), roundHalfEven(p.y, 2)};
 }
 
-}  // namespace
+} // namespace
 
 void IletiForm::treatAttribute(EntityId ref, IletiTab how) {
     const EntityId attr = m_cad.cadFirstAttrib(ref);
@@ -85,7 +85,8 @@ void IletiForm::treatAttribute(EntityId ref, IletiTab how) {
             m_cad.cadSetAttribHidden(attr, false);
         break;
     case IletiTab::Switches:
-    case IletiTab::WeakCurrent: break;
+    case IletiTab::WeakCurrent:
+        break;
     }
 }
 
@@ -252,4 +253,4 @@ void IletiForm::okGeneral() {
     accept();
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -60,7 +60,7 @@ const char* const kHelp[] = {
     "mutlaka bununla sonlandırılmalıdır.(Yada başlamalıdır.)",
 };
 
-}  // namespace
+} // namespace
 
 void IletiForm::buildFeeds() {
     const std::string p = "SSTab1:5";
@@ -153,7 +153,7 @@ void IletiForm::readFeedLabel(const std::string& value) {
         kind = 2;
     }
     if (kind < 0)
-        return;  // the kind shown last stays
+        return; // the kind shown last stays
     setFeedKind(kind, false);
     const std::string rest = value.size() > 2 ? value.substr(2) : std::string();
     const size_t a = rest.find(separator), b = rest.rfind(separator);
@@ -208,8 +208,8 @@ void IletiForm::toggleMultiLine() {
 void IletiForm::helpFeeds() {
     const int kind = listIndex("Combo6");
     if (kind < 0 || kind > 3)
-        return;  // the main board's feed has no help
+        return; // the main board's feed has no help
     ui().message(std::string(kHelp[kind]) + "\n" + kDirectionLine);
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kAlreadyListedMessage = "Etiket listede var. İşlem iptal edilecek.";
 constexpr const char* kAddTitle = "Etiket Listesine Eleman Ekleme";
 
-}  // namespace
+} // namespace
 
 MesajForm::MesajForm() : Form("Mesaj", "Devreplan") {
     addFrame("Frame1", "");
@@ -125,8 +125,9 @@ void MesajForm::store() {
             ui().message(kAlreadyListedMessage);
             return;
         }
-        const Answer a = ui().message(row.label + " etiketini listeye eklemek istediğinizden emin misiniz?",
-                                      kAddTitle, Buttons::YesNo, Icon::Question, Answer::No);
+        const Answer a =
+            ui().message(row.label + " etiketini listeye eklemek istediğinizden emin misiniz?",
+                         kAddTitle, Buttons::YesNo, Icon::Question, Answer::No);
         if (a == Answer::Yes && !appendLabelRow(*m_paths, row, error))
             ui().message(error);
         accept();
@@ -141,4 +142,4 @@ void MesajForm::store() {
     accept();
 }
 
-}  // namespace dvp
+} // namespace dvp

@@ -39,4 +39,4 @@ private:
     const DataPaths* m_paths = nullptr;
 };
 
-}  // namespace dvp
+} // namespace dvp

@@ -62,4 +62,4 @@ void BlockPreview::paintEvent(QPaintEvent*) {
     m_renderer->paintEntities(p, view, std::span<const Entity>(&e, 1), opt);
 }
 
-}  // namespace dvp::symbols_ui
+} // namespace dvp::symbols_ui

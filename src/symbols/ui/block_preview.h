@@ -32,4 +32,4 @@ private:
     std::string m_block;
 };
 
-}  // namespace dvp::symbols_ui
+} // namespace dvp::symbols_ui
