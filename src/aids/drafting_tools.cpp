@@ -1,9 +1,9 @@
 // The offset, break and corner toggles and the mirror repair (see drafting_tools.h).
 #include "aids/drafting_tools.h"
 
+#include "engine/numbers.h"
 #include "engine/text_case.h"
 #include "engine/undo.h"
-#include "model/numbers.h"
 #include "model/offset.h"
 
 namespace dvp {

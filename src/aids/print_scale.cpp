@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/numbers.h"
 #include "engine/undo.h"
 #include "model/layers.h"
-#include "model/numbers.h"
 
 namespace dvp {
 

@@ -10,7 +10,7 @@
 #include <QPushButton>
 
 #include "engine/entity.h"
-#include "model/numbers.h"
+#include "engine/numbers.h"
 #include "render/aci_palette.h"
 
 namespace dvp::app {

@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/dialog_helpers.h"
-#include "model/numbers.h"
+#include "engine/numbers.h"
 
 namespace dvp::app {
 

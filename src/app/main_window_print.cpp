@@ -8,7 +8,7 @@
 
 #include "app/main_window.h"
 #include "app/print_support.h"
-#include "model/numbers.h"
+#include "engine/numbers.h"
 
 namespace dvp::app {
 

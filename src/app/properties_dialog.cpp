@@ -13,8 +13,8 @@
 
 #include "app/aci_colour_dialog.h"
 #include "app/dialog_helpers.h"
+#include "engine/numbers.h"
 #include "engine/transform.h"
-#include "model/numbers.h"
 
 namespace dvp::app {
 

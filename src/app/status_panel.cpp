@@ -7,7 +7,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 
-#include "model/numbers.h"
+#include "engine/numbers.h"
 
 namespace dvp::app {
 

@@ -1,7 +1,7 @@
 // The compensation calculation and its texts (see compensation.h).
 #include "calc/compensation.h"
 
-#include "model/numbers.h"
+#include "engine/numbers.h"
 
 namespace dvp {
 

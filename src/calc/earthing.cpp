@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "calc/sheet_row.h"
-#include "model/numbers.h"
+#include "engine/numbers.h"
 
 namespace dvp {
 

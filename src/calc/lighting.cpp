@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "model/numbers.h"
+#include "engine/numbers.h"
 #include "symbols/luminaire_label.h"
 
 namespace dvp {

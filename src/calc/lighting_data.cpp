@@ -1,8 +1,8 @@
 // Luminaire and room data of the lighting calculation (see lighting_data.h).
 #include "calc/lighting_data.h"
 
+#include "engine/numbers.h"
 #include "engine/text_case.h"
-#include "model/numbers.h"
 
 namespace dvp {
 

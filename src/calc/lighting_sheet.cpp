@@ -3,8 +3,8 @@
 
 #include <cmath>
 
+#include "engine/numbers.h"
 #include "model/layers.h"
-#include "model/numbers.h"
 #include "model/table_writer.h"
 
 namespace dvp {

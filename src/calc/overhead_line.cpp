@@ -3,8 +3,8 @@
 
 #include <cmath>
 
+#include "engine/numbers.h"
 #include "engine/text_case.h"
-#include "model/numbers.h"
 
 namespace dvp {
 

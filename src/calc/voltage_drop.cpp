@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "model/numbers.h"
+#include "engine/numbers.h"
 #include "schedule/demand_power.h"
 
 namespace dvp {

@@ -1,7 +1,7 @@
 // The diagram and the lines of the voltage-drop calculation (see voltage_drop_drawing.h).
 #include "calc/voltage_drop_drawing.h"
 
-#include "model/numbers.h"
+#include "engine/numbers.h"
 
 namespace dvp {
 

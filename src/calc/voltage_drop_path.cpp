@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "calc/voltage_drop_command.h"
-#include "model/numbers.h"
+#include "engine/numbers.h"
 #include "schedule/count_numbering.h"
 #include "topology/board_walk.h"
 #include "topology/circuit_number.h"

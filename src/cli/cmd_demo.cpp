@@ -7,11 +7,11 @@
 #include <map>
 
 #include "cli/cli_common.h"
+#include "engine/numbers.h"
 #include "engine/scripted_interaction.h"
 #include "model/data_paths.h"
 #include "model/element_kind.h"
 #include "model/layer_table.h"
-#include "model/numbers.h"
 #include "render/export.h"
 #include "render/gui_application.h"
 #include "schedule/count_command.h"

@@ -1,9 +1,9 @@
 // Pasting another program drawing into the current one, and saving the selection as a
 // program drawing of its own (both through the scratch drawing).
 #include "engine/commands/command_names.h"
+#include "engine/numbers.h"
 #include "files/file_commands_impl.h"
 #include "files/path_text.h"
-#include "model/numbers.h"
 
 namespace dvp {
 

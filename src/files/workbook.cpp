@@ -22,8 +22,8 @@
 #include <orcus/spreadsheet/import_interface.hpp>
 #include <xlsxwriter.h>
 
+#include "engine/numbers.h"
 #include "engine/text_case.h"
-#include "model/numbers.h"
 
 namespace dvp {
 

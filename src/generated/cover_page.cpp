@@ -3,9 +3,9 @@
 
 #include <numbers>
 
+#include "engine/numbers.h"
 #include "generated/generated_drawing.h"
 #include "model/layers.h"
-#include "model/numbers.h"
 
 namespace dvp {
 

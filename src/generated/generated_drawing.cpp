@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <numbers>
 
-#include "model/explode.h"
+#include "engine/explode.h"
 
 namespace dvp {
 

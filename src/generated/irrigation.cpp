@@ -8,10 +8,10 @@
 #include <numbers>
 
 #include "calc/compensation.h"
+#include "engine/numbers.h"
 #include "generated/fuse_steps.h"
 #include "generated/generated_drawing.h"
 #include "model/layers.h"
-#include "model/numbers.h"
 #include "model/table_writer.h"
 
 namespace dvp {

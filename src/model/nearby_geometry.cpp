@@ -5,13 +5,13 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "engine/explode.h"
+#include "engine/numbers.h"
 #include "engine/selection.h"
 #include "engine/shape.h"
 #include "engine/text_case.h"
 #include "model/cp1254.h"
-#include "model/explode.h"
 #include "model/layer_names.h"
-#include "model/numbers.h"
 
 namespace dvp {
 

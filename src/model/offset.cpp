@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/numbers.h"
 #include "engine/shape.h"
 #include "model/geometry_helpers.h"
 #include "model/layer_table.h"
-#include "model/numbers.h"
 
 namespace dvp {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "model/numbers.h"
+#include "engine/numbers.h"
 
 namespace dvp {
 

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
+#include "engine/numbers.h"
 #include "engine/undo.h"
-#include "model/numbers.h"
 #include "model/symbol_library.h"
 #include "schedule/count_messages.h"
 #include "schedule/schedule_messages.h"

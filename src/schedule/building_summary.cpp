@@ -3,7 +3,7 @@
 // building's installed power, demand and demand factor.
 #include <algorithm>
 
-#include "model/numbers.h"
+#include "engine/numbers.h"
 #include "schedule/schedule_plot.h"
 
 namespace dvp {

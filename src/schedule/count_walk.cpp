@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/numbers.h"
 #include "engine/text_case.h"
 #include "engine/undo.h"
 #include "model/feed_label.h"
 #include "model/geometry_helpers.h"
 #include "model/layer_names.h"
-#include "model/numbers.h"
 #include "schedule/count_messages.h"
 #include "symbols/luminaire_label.h"
 #include "topology/feed_label_grammar.h"

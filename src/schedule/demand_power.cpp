@@ -1,8 +1,8 @@
 // Demand power of boards and the building (see demand_power.h).
 #include "schedule/demand_power.h"
 
+#include "engine/numbers.h"
 #include "engine/text_case.h"
-#include "model/numbers.h"
 #include "schedule/count_board.h"
 #include "schedule/schedule_table.h"
 #include "topology/trace_view.h"

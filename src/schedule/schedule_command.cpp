@@ -1,9 +1,9 @@
 // The load schedule commands (see schedule_command.h).
 #include "schedule/schedule_command.h"
 
+#include "engine/numbers.h"
 #include "engine/text_case.h"
 #include "engine/undo.h"
-#include "model/numbers.h"
 #include "schedule/count_messages.h"
 #include "schedule/schedule_messages.h"
 #include "topology/trace_view.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <span>
 
-#include "model/numbers.h"
+#include "engine/numbers.h"
 
 namespace dvp {
 

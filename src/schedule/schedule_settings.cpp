@@ -5,8 +5,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "engine/numbers.h"
 #include "files/safe_file.h"
-#include "model/numbers.h"
 
 namespace dvp {
 

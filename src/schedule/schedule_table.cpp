@@ -1,8 +1,8 @@
 // The rows and totals of a load schedule (see schedule_table.h).
 #include "schedule/schedule_table.h"
 
+#include "engine/numbers.h"
 #include "model/layer_names.h"
-#include "model/numbers.h"
 #include "topology/trace_view.h"
 
 namespace dvp {

@@ -10,10 +10,10 @@
 #include "engine/commands/command_processor.h"
 #include "engine/form.h"
 #include "engine/handle_text.h"
+#include "engine/numbers.h"
 #include "engine/scripted_interaction.h"
 #include "engine/text_case.h"
 #include "model/feed_label.h"
-#include "model/numbers.h"
 #include "session/session.h"
 
 namespace dvp {

@@ -7,7 +7,7 @@
 #include "calc/earthing_command.h"
 #include "calc/overhead_commands.h"
 #include "calc/voltage_drop_command.h"
-#include "model/numbers.h"
+#include "engine/numbers.h"
 #include "schedule/schedule_settings.h"
 #include "session/session.h"
 

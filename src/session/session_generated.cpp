@@ -5,13 +5,13 @@
 #include <memory>
 
 #include "engine/commands/command_names.h"
+#include "engine/numbers.h"
 #include "engine/transfer.h"
 #include "files/file_commands.h"
 #include "generated/cover_page.h"
 #include "generated/forms/cover_form.h"
 #include "generated/forms/irrigation_form.h"
 #include "generated/forms/riser_form.h"
-#include "model/numbers.h"
 #include "session/session.h"
 
 namespace dvp {

@@ -7,11 +7,11 @@
 
 #include "calc/lighting.h"
 #include "engine/commands/command_names.h"
+#include "engine/numbers.h"
 #include "engine/text_case.h"
 #include "engine/undo.h"
 #include "model/layer_names.h"
 #include "model/layers.h"
-#include "model/numbers.h"
 #include "session/session.h"
 #include "symbols/forms/ileti_form.h"
 

@@ -1,7 +1,7 @@
 // Luminaire label parser (see luminaire_label.h).
 #include "symbols/luminaire_label.h"
 
-#include "model/numbers.h"
+#include "engine/numbers.h"
 
 namespace dvp {
 

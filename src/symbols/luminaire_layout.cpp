@@ -3,10 +3,10 @@
 
 #include <cmath>
 
+#include "engine/numbers.h"
 #include "engine/text_case.h"
 #include "model/geometry_helpers.h"
 #include "model/layer_names.h"
-#include "model/numbers.h"
 #include "symbols/symbol_labels.h"
 
 namespace dvp {

@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
+#include "engine/numbers.h"
 #include "engine/text_case.h"
 #include "files/workbook.h"
-#include "model/numbers.h"
 
 namespace dvp {
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/numbers.h"
 #include "engine/selection.h"
 #include "engine/text_case.h"
 #include "engine/undo.h"
@@ -11,7 +12,6 @@
 #include "model/geometry_helpers.h"
 #include "model/layers.h"
 #include "model/nearby_geometry.h"
-#include "model/numbers.h"
 #include "symbols/placing_snaps.h"
 
 namespace dvp {

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "engine/numbers.h"
 #include "engine/text_case.h"
 #include "engine/undo.h"
 #include "model/cp1254.h"
 #include "model/element_kind.h"
 #include "model/geometry_helpers.h"
-#include "model/numbers.h"
 #include "symbols/junction_cut.h"
 #include "symbols/placing_messages.h"
 #include "symbols/placing_snaps.h"

@@ -3,10 +3,10 @@
 
 #include <cmath>
 
+#include "engine/numbers.h"
 #include "engine/undo.h"
 #include "model/geometry_helpers.h"
 #include "model/layer_names.h"
-#include "model/numbers.h"
 #include "topology/trace_view.h"
 
 namespace dvp {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <map>
 
-#include "model/numbers.h"
+#include "engine/numbers.h"
 #include "topology/multi_line.h"
 
 namespace dvp {

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "engine/numbers.h"
 #include "model/geometry_helpers.h"
-#include "model/numbers.h"
 #include "topology/board_walk.h"
 #include "topology/trace_view.h"
 

@@ -1,7 +1,7 @@
 // Feed label grammar (see feed_label_grammar.h).
 #include "topology/feed_label_grammar.h"
 
-#include "model/numbers.h"
+#include "engine/numbers.h"
 
 namespace dvp {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "engine/numbers.h"
 #include "engine/text_case.h"
 #include "model/element_record.h"
-#include "model/numbers.h"
 #include "topology/board_walk.h"
 #include "topology/trace_view.h"
 

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include "engine/numbers.h"
 #include "engine/shape.h"
-#include "model/numbers.h"
 
 namespace dvp {
 

@@ -3,10 +3,10 @@
 
 #include <cmath>
 
+#include "engine/numbers.h"
 #include "engine/text_case.h"
 #include "engine/undo.h"
 #include "model/geometry_helpers.h"
-#include "model/numbers.h"
 #include "model/offset.h"
 #include "topology/board_walk.h"
 #include "topology/trace_view.h"

@@ -1,13 +1,13 @@
 // The cross-section tool (see section_tool.h).
 #include "topology/section_tool.h"
 
+#include "engine/numbers.h"
 #include "engine/text_case.h"
 #include "engine/undo.h"
 #include "model/cp1254.h"
 #include "model/geometry_helpers.h"
 #include "model/layer_names.h"
 #include "model/layers.h"
-#include "model/numbers.h"
 #include "topology/line_queries.h"
 #include "topology/trace_view.h"
 

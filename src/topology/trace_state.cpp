@@ -1,7 +1,7 @@
 // Path texts of a trace (see trace_state.h).
 #include "topology/trace_state.h"
 
-#include "model/numbers.h"
+#include "engine/numbers.h"
 
 namespace dvp {
 

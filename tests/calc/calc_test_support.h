@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/cad.h"
+#include "engine/numbers.h"
 #include "engine/scripted_interaction.h"
-#include "model/numbers.h"
 
 namespace dvp::calctest {
 

@@ -8,8 +8,8 @@
 #include <set>
 #include <sstream>
 
+#include "engine/explode.h"
 #include "library_fixture.h"
-#include "model/explode.h"
 
 namespace dvp::datatest {
 namespace {

@@ -1,5 +1,5 @@
-// Each source folder may include only the folders below it: engine, model, the engine's
-// interactive commands, files, symbols, topology, schedule, calc, generated, aids, session;
+// Each source folder may include only the folders below it: engine (with its interactive
+// commands), model, files, symbols, topology, schedule, calc, generated, aids, session;
 // then render; then app, cli and the subsystems' ui folders. A dialog folder never includes
 // the main window's folder.
 #include <gtest/gtest.h>
@@ -18,8 +18,6 @@ const fs::path kSource = fs::path(DEVREPLAN_SOURCE_DATA_DIR).parent_path() / "sr
 
 // The folder a source file or an include belongs to, as it is ranked.
 std::string layerOf(const std::string& relative) {
-    if (relative.rfind("engine/commands/", 0) == 0)
-        return "engine/commands";
     if (relative.find("/ui/") != std::string::npos)
         return "ui";
     return relative.substr(0, relative.find('/'));
@@ -27,11 +25,9 @@ std::string layerOf(const std::string& relative) {
 
 int rank(const std::string& layer) {
     static const std::map<std::string, int> ranks = {
-        {"engine", 0},   {"model", 1},    {"engine/commands", 2},
-        {"files", 3},    {"symbols", 4},  {"topology", 5},
-        {"schedule", 6}, {"calc", 7},     {"generated", 8},
-        {"aids", 9},     {"session", 10}, {"render", 11},
-        {"ui", 12},      {"app", 13},     {"cli", 13}};
+        {"engine", 0},   {"model", 1}, {"files", 2},     {"symbols", 3}, {"topology", 4},
+        {"schedule", 5}, {"calc", 6},  {"generated", 7}, {"aids", 8},    {"session", 9},
+        {"render", 10},  {"ui", 11},   {"app", 12},      {"cli", 12}};
     auto it = ranks.find(layer);
     return it == ranks.end() ? -1 : it->second;
 }

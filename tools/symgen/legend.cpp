@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include "engine/explode.h"
 #include "library_builder.h"
-#include "model/explode.h"
 
 namespace dvp::symgen {
 

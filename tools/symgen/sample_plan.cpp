@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/numbers.h"
 #include "library_builder.h"
-#include "model/numbers.h"
 
 namespace dvp::symgen {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/interaction.h"
+#include "engine/numbers.h"
 #include "engine/text_case.h"
-#include "model/numbers.h"
 
 namespace dvp {
 

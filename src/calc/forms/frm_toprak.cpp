@@ -1,9 +1,9 @@
 // The form `frmToprak` and its earthing page (see frm_toprak.h).
 #include "calc/forms/frm_toprak.h"
 
+#include "engine/numbers.h"
 #include "model/layer_names.h"
 #include "model/layers.h"
-#include "model/numbers.h"
 
 namespace dvp {
 

@@ -6,7 +6,7 @@
 #include "calc/cable_tables.h"
 #include "calc/forms/frm_toprak.h"
 #include "engine/interaction.h"
-#include "model/numbers.h"
+#include "engine/numbers.h"
 
 namespace dvp {
 

@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "engine/interaction.h"
+#include "engine/numbers.h"
 #include "engine/text_case.h"
 #include "engine/undo.h"
-#include "model/numbers.h"
 #include "symbols/luminaire_label.h"
 
 namespace dvp {

@@ -2,8 +2,8 @@
 #include "calc/forms/overhead_line_form.h"
 
 #include "engine/interaction.h"
+#include "engine/numbers.h"
 #include "model/layers.h"
-#include "model/numbers.h"
 
 namespace dvp {
 

@@ -7,7 +7,7 @@
 #include "engine/commands/command_helpers.h"
 #include "engine/commands/command_names.h"
 #include "engine/commands/command_registry.h"
-#include "model/explode.h"
+#include "engine/explode.h"
 
 namespace dvp {
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "model/numbers.h"
+#include "engine/numbers.h"
 
 namespace dvp {
 

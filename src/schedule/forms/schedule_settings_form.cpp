@@ -1,7 +1,7 @@
 // The schedule settings form (see schedule_settings_form.h).
 #include "schedule/forms/schedule_settings_form.h"
 
-#include "model/numbers.h"
+#include "engine/numbers.h"
 
 namespace dvp {
 

@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "engine/interaction.h"
+#include "engine/numbers.h"
 #include "engine/text_case.h"
 #include "model/element_kind.h"
 #include "model/feed_label.h"
-#include "model/numbers.h"
 #include "symbols/luminaire_label.h"
 #include "symbols/symbol_catalogue.h"
 #include "symbols/symbol_labels.h"

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "engine/interaction.h"
+#include "engine/numbers.h"
 #include "engine/text_case.h"
 #include "engine/undo.h"
 #include "model/element_kind.h"
 #include "model/feed_label.h"
 #include "model/geometry_helpers.h"
-#include "model/numbers.h"
 #include "symbols/forms/ileti_form.h"
 #include "symbols/symbol_labels.h"
 #include "symbols/symbol_placer.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/interaction.h"
-#include "model/numbers.h"
+#include "engine/numbers.h"
 #include "symbols/luminaire_label.h"
 
 namespace dvp {

@@ -1,5 +1,5 @@
 // Exploding entities into simpler ones (see explode.h).
-#include "model/explode.h"
+#include "engine/explode.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Rounding, number-to-text conversion and number reading (see numbers.h).
-#include "model/numbers.h"
+#include "engine/numbers.h"
 
 #include <charconv>
 #include <cmath>
