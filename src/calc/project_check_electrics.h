@@ -1,0 +1,29 @@
+// The project check's electrical part and its connection findings: the voltage drop of every
+// socket circuit with the critical circuit of each board, the current check of every riser and
+// of the main feeder, and the lines, symbols and boards that nothing connects.
+#pragma once
+
+#include <vector>
+
+#include "calc/project_check.h"
+#include "calc/project_check_walk.h"
+#include "schedule/count_board.h"
+
+namespace dvp {
+
+// The section (mm²) a conductor label gives: "5x16" → 16, "3x2.5" → 2.5; 0 when it gives none.
+double sectionOfLabel(const std::string& label);
+
+// The conductor label of the section marker ("1x Kesit" … "5x Kesit") standing on the line;
+// empty when there is none.
+std::string sectionMarkerOn(const TraceView& view, EntityId line);
+
+// Fills each counted board's critical circuit and drop in `out.boards` and adds the drop and
+// current findings.
+void checkElectrics(Cad& cad, LabelIndex& labels, const CircuitReach& reach,
+                    const ProjectCheckOptions& opt, ProjectCheck& out);
+
+// Adds the findings of boards never reached, lines reaching no board and symbols on no line.
+void checkConnections(const Cad& cad, const CircuitReach& reach, ProjectCheck& out);
+
+} // namespace dvp
