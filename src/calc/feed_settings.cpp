@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "calc/forms/frm_toprak.h"
 #include "engine/numbers.h"
 
 namespace dvp {
@@ -56,6 +57,7 @@ std::string feedSettingsText(const FeedSettings& s) {
     put("kritik3f", s.criticalThreePhase ? "1" : "0");
     put("cesit", std::to_string(variantNumber(s.variant)));
     put("anaboy", formatNumber(s.mainMetres));
+    put("kat", formatNumber(s.floor));
     put("anakesit", formatNumber(s.mainSection));
     put("kolonkesit", formatNumber(s.riserSection));
     put("linyekesit", formatNumber(s.circuitSection));
@@ -94,6 +96,7 @@ std::optional<FeedSettings> parseFeedSettings(const std::string& text) {
     get("toprak", ground);
     get("kritik3f", three);
     get("anaboy", s.mainMetres);
+    get("kat", s.floor);
     get("anakesit", s.mainSection);
     get("kolonkesit", s.riserSection);
     get("linyekesit", s.circuitSection);
@@ -107,8 +110,29 @@ std::optional<FeedSettings> parseFeedSettings(const std::string& text) {
     s.aluminium = al != 0;
     s.inGround = ground != 0;
     s.criticalThreePhase = three != 0;
-    if (!(s.mainMetres > 0) || s.mainSection < 0 || s.riserSection < 0 || !(s.circuitSection > 0))
+    if (!(s.mainMetres > 0) || !(s.floor >= 0) || s.mainSection < 0 || s.riserSection < 0 ||
+        !(s.circuitSection > 0))
         return std::nullopt;
+    return s;
+}
+
+FeedSettings feedSettingsOf(const DropChoice& c, const DropPageResult* sections) {
+    FeedSettings s;
+    s.feedForm = c.feedForm;
+    s.aluminium = c.aluminium;
+    s.inGround = c.inGround;
+    s.criticalThreePhase = c.criticalThreePhase;
+    // A calculation of a board fed straight by the main feeder has no riser; the other
+    // boards are checked with the first form.
+    s.variant = c.variant == DropVariant::Direct ? DropVariant::One : c.variant;
+    s.mainMetres = c.mainMetres;
+    s.floor = c.floor;
+    if (sections) {
+        s.mainSection = sections->mainSection;
+        if (c.variant != DropVariant::Direct)
+            s.riserSection = sections->riserSection;
+        s.circuitSection = sections->circuitSection;
+    }
     return s;
 }
 

@@ -19,6 +19,9 @@ struct FeedSettings {
     bool criticalThreePhase = false;
     DropVariant variant = DropVariant::One;
     double mainMetres = 30; // main feeder length, m
+    // Floors between the main board and the critical board: 3 m of riser each, as on the
+    // calculation's setup page ("En Uzaktaki Tablonun Yeri").
+    double floor = 1;
     // Sections in mm²; 0 means "the smallest section the current needs".
     double mainSection = 0;
     double riserSection = 0;
@@ -34,6 +37,10 @@ std::optional<FeedSettings> parseFeedSettings(const std::string& text);
 
 // The settings stored in the drawing, if any.
 std::optional<FeedSettings> readFeedSettings(const Drawing& d);
+// The settings of a calculation's setup page and section page.
+struct DropChoice;
+struct DropPageResult;
+FeedSettings feedSettingsOf(const DropChoice& choice, const DropPageResult* sections);
 // Stores the settings in the drawing (undoable, saved with the drawing).
 void storeFeedSettings(Drawing& d, const FeedSettings& s);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "calc/forms/frm_toprak.h"
 #include "calc/project_check_electrics.h"
@@ -39,17 +40,6 @@ bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-FeedSettings settingsFromChoice(const DropChoice& c, const FeedSettings& base) {
-    FeedSettings s = base;
-    s.feedForm = c.feedForm;
-    s.aluminium = c.aluminium;
-    s.inGround = c.inGround;
-    s.criticalThreePhase = c.criticalThreePhase;
-    s.variant = c.variant == DropVariant::Direct ? DropVariant::One : c.variant;
-    s.mainMetres = c.mainMetres;
-    return s;
-}
-
 // The feed settings: the drawing's, or asked once on the calculation's setup page and kept.
 FeedSettings feedSettings(Cad& cad, Interaction& ui, const ProjectCheckOptions& opt,
                           const std::string& mainBoard, bool& asked) {
@@ -65,7 +55,7 @@ FeedSettings feedSettings(Cad& cad, Interaction& ui, const ProjectCheckOptions& 
     if (!form.setupAccepted())
         return {};
     asked = true;
-    return settingsFromChoice(form.setupChoice(), {});
+    return feedSettingsOf(form.setupChoice(), nullptr);
 }
 
 } // namespace
@@ -103,8 +93,9 @@ bool ProjectCheck::hasErrors() const {
 }
 
 size_t ProjectCheck::count(Severity severity) const {
-    return static_cast<size_t>(std::count_if(findings.begin(), findings.end(),
-                                             [&](const Finding& f) { return f.severity == severity; }));
+    return static_cast<size_t>(
+        std::count_if(findings.begin(), findings.end(),
+                      [&](const Finding& f) { return f.severity == severity; }));
 }
 
 ProjectCheck runProjectCheck(Cad& cad, Interaction& ui, const ProjectCheckOptions& opt) {
@@ -130,8 +121,10 @@ ProjectCheck runProjectCheck(Cad& cad, Interaction& ui, const ProjectCheckOption
     std::map<EntityId, std::vector<EntityId>> reversedOf; // board → its reversed lines
     for (const ReversedLineAt& r : reach.reversed) {
         reversedOf[r.board].push_back(r.line);
-        out.findings.push_back({FindingKind::ReversedLine, Severity::Error,
-                                checkmsg::reversedLine(labelOf(r.board)), {r.line, r.board}});
+        out.findings.push_back({FindingKind::ReversedLine,
+                                Severity::Error,
+                                checkmsg::reversedLine(labelOf(r.board)),
+                                {r.line, r.board}});
     }
     std::map<EntityId, int> missingOf; // board → feeds on its circuits whose target is missing
     std::vector<EntityId> reportedFeeds;
@@ -140,7 +133,8 @@ ProjectCheck runProjectCheck(Cad& cad, Interaction& ui, const ProjectCheckOption
         if (std::find(reportedFeeds.begin(), reportedFeeds.end(), m.feed) != reportedFeeds.end())
             continue;
         reportedFeeds.push_back(m.feed);
-        out.findings.push_back({FindingKind::MissingFeedBoard, Severity::Error,
+        out.findings.push_back({FindingKind::MissingFeedBoard,
+                                Severity::Error,
                                 m.board.empty() ? checkmsg::missingCounterpart(m.label)
                                                 : checkmsg::missingFeedBoard(m.label, m.board),
                                 {m.feed}});
@@ -153,6 +147,21 @@ ProjectCheck runProjectCheck(Cad& cad, Interaction& ui, const ProjectCheckOption
         out.findings.push_back(
             {FindingKind::FeedCycle, Severity::Error, checkmsg::feedCycle(names), ring});
     }
+
+    // Lines cut off from every board; a count stopping at a circuit left without power by the
+    // cut is the same fault.
+    const std::vector<LooseLines> loose = looseLines(cad, reach);
+    std::set<EntityId> cutOff;
+    for (const LooseLines& g : loose)
+        cutOff.insert(g.nearBoards.begin(), g.nearBoards.end());
+    std::set<EntityId> failed;
+    // Whether a board this one feeds failed its count (and so has its finding).
+    auto subBoardFailed = [&](EntityId b) {
+        for (const FeedEdge& e : reach.graph.edges)
+            if (reach.graph.boards[e.feeding] == b && failed.count(reach.graph.boards[e.fed]))
+                return true;
+        return false;
+    };
 
     // The counts, sub-boards first, as one undo step with the stored settings.
     UndoHistory& history = d.history();
@@ -178,21 +187,28 @@ ProjectCheck runProjectCheck(Cad& cad, Interaction& ui, const ProjectCheckOption
                 cad.cadSetEntityTag(b, static_cast<int32_t>(r.total));
             ScheduleSettings ss;
             ss.demandMethod = opt.demandMethod;
-            const ScheduleTable table = buildScheduleTable(scheduleBoardOf(cad, r), PhaseAnswer::RST,
-                                                           ss, 1, TableDemand::Board);
+            const ScheduleTable table = buildScheduleTable(
+                scheduleBoardOf(cad, r), PhaseAnswer::RST, ss, 1, TableDemand::Board);
             bc.demandW = table.totals.demand.demand;
         } else {
             bc.count = CountStatus::Failed;
             bc.countMessage = quiet.last;
-            // A stop the walk has already reported is not reported twice.
+            failed.insert(b);
+            // A stop another finding already explains is not reported twice.
+            const std::string& why = quiet.last;
+            const bool zeroPower = why.rfind(countmsg::kZeroPowerHead, 0) == 0;
             const bool known =
-                (quiet.last == countmsg::kReversedQuestion && reversedOf.count(b)) ||
-                ((endsWith(quiet.last, countmsg::kBoardNotFoundTail) ||
-                  quiet.last == countmsg::kMissingCounterpart) &&
-                 missingOf.count(b));
+                ((why == countmsg::kReversedQuestion || zeroPower) && reversedOf.count(b)) ||
+                (zeroPower && cutOff.count(b)) ||
+                ((endsWith(why, countmsg::kBoardNotFoundTail) ||
+                  why == countmsg::kMissingCounterpart) &&
+                 missingOf.count(b)) ||
+                (why == countmsg::kBoardNotCounted && subBoardFailed(b));
             if (!known)
-                out.findings.push_back({FindingKind::CountFailed, Severity::Error,
-                                        checkmsg::countFailed(bc.label, quiet.last), {b}});
+                out.findings.push_back({FindingKind::CountFailed,
+                                        Severity::Error,
+                                        checkmsg::countFailed(bc.label, quiet.last),
+                                        {b}});
         }
         out.boards.push_back(std::move(bc));
     }
@@ -206,7 +222,7 @@ ProjectCheck runProjectCheck(Cad& cad, Interaction& ui, const ProjectCheckOption
         }
 
     checkElectrics(cad, labels, reach, opt, out);
-    checkConnections(cad, reach, out);
+    checkConnections(cad, reach, loose, out);
     // Without storing, the totals the counts needed are taken back again.
     if (opt.storeTotals)
         history.commit();

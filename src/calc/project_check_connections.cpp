@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 #include <numeric>
+#include <optional>
 
 #include "calc/project_check_electrics.h"
 #include "calc/project_check_messages.h"
@@ -46,8 +47,10 @@ void boardsNotReached(const Cad& cad, const CircuitReach& reach, ProjectCheck& o
         const std::string label = view.firstAttribute(g.boards[i]).value_or("");
         if (i == top || boardKindOf(label) == BoardKind::Main)
             continue;
-        out.findings.push_back({FindingKind::BoardNotReached, Severity::Error,
-                                checkmsg::boardNotReached(label), {g.boards[i]}});
+        out.findings.push_back({FindingKind::BoardNotReached,
+                                Severity::Error,
+                                checkmsg::boardNotReached(label),
+                                {g.boards[i]}});
     }
 }
 
@@ -57,53 +60,88 @@ size_t findRoot(std::vector<size_t>& parent, size_t i) {
     return i;
 }
 
-void linesReachingNoBoard(const Cad& cad, const CircuitReach& reach, ProjectCheck& out) {
+// The lines a luminaire's body takes: the count looks for its lines over this rectangle.
+std::vector<EntityId> linesAtLuminaire(const Drawing& d, const TraceView& view, EntityId lum) {
+    const Box box = d.extentsOf(lum);
+    const Point rect[4] = {box.min, {box.max.x, box.min.y}, box.max, {box.min.x, box.max.y}};
+    std::vector<EntityId> lines;
+    for (EntityId e : view.probePolygon(rect, {lum}))
+        if (view.isLine(e))
+            lines.push_back(e);
+    return lines;
+}
+
+} // namespace
+
+std::vector<LooseLines> looseLines(const Cad& cad, const CircuitReach& reach) {
     const Drawing& d = cad.drawing();
     const TraceView view(d, TraceScope::Installation);
     std::vector<EntityId> loose;
     std::map<EntityId, size_t> at;
-    for (EntityId id = d.firstEntity(); id; id = d.nextEntity(id))
+    std::vector<EntityId> luminaires;
+    for (EntityId id = d.firstEntity(); id; id = d.nextEntity(id)) {
         if (view.isLine(id) && !reach.lines.count(id) &&
             isCircuitLayer(view.layerName(id), NameMatch::Exact)) {
             at[id] = loose.size();
             loose.push_back(id);
+        } else if (view.isBlock(id) && view.nameEndsWith(id, "Armatür")) {
+            luminaires.push_back(id);
         }
+    }
     if (loose.empty())
-        return;
+        return {};
     std::vector<size_t> parent(loose.size());
     std::iota(parent.begin(), parent.end(), 0);
+    auto join = [&](size_t a, size_t b) { parent[findRoot(parent, a)] = findRoot(parent, b); };
     std::vector<bool> atBoard(loose.size(), false);
+    std::vector<std::vector<EntityId>> near(loose.size());
     for (size_t i = 0; i < loose.size(); ++i) {
         for (Point end : {view.firstVertex(loose[i]), view.lastVertex(loose[i])}) {
             for (EntityId e : view.probe(end, kEndProbe, {loose[i]}))
                 if (view.isBoard(e))
                     atBoard[i] = true; // a board's feeding line, or a line the count refuses
             for (EntityId e : view.probe(end, kGroupProbe, {loose[i]})) {
-                const auto other = at.find(e);
-                if (other != at.end())
-                    parent[findRoot(parent, i)] = findRoot(parent, other->second);
+                if (const auto other = at.find(e); other != at.end())
+                    join(i, other->second);
+                else if (const auto reached = reach.lines.find(e); reached != reach.lines.end())
+                    near[i].push_back(reached->second);
             }
         }
     }
-    std::map<size_t, std::vector<EntityId>> groups;
+    for (EntityId lum : luminaires) {
+        std::optional<size_t> first;
+        for (EntityId e : linesAtLuminaire(d, view, lum)) {
+            const auto it = at.find(e);
+            if (it == at.end())
+                continue;
+            if (first)
+                join(*first, it->second);
+            else
+                first = it->second;
+        }
+    }
+    std::map<size_t, LooseLines> groups;
     std::map<size_t, bool> groupAtBoard;
     for (size_t i = 0; i < loose.size(); ++i) {
         const size_t r = findRoot(parent, i);
-        groups[r].push_back(loose[i]);
+        LooseLines& g = groups[r];
+        g.lines.push_back(loose[i]);
+        for (EntityId b : near[i])
+            if (std::find(g.nearBoards.begin(), g.nearBoards.end(), b) == g.nearBoards.end())
+                g.nearBoards.push_back(b);
         groupAtBoard[r] = groupAtBoard[r] || atBoard[i];
     }
-    // In the order of each group's first line in the drawing.
-    std::vector<std::vector<EntityId>> ordered;
-    for (auto& [root, lines] : groups)
+    std::vector<LooseLines> out;
+    for (auto& [root, g] : groups)
         if (!groupAtBoard[root])
-            ordered.push_back(std::move(lines));
-    std::sort(ordered.begin(), ordered.end(), [&](const auto& a, const auto& b) {
-        return d.orderOf(a.front()) < d.orderOf(b.front());
+            out.push_back(std::move(g));
+    std::sort(out.begin(), out.end(), [&](const LooseLines& a, const LooseLines& b) {
+        return d.orderOf(a.lines.front()) < d.orderOf(b.lines.front());
     });
-    for (std::vector<EntityId>& lines : ordered)
-        out.findings.push_back({FindingKind::LineReachesNoBoard, Severity::Error,
-                                checkmsg::linesReachNoBoard(lines.size()), std::move(lines)});
+    return out;
 }
+
+namespace {
 
 // Consumers the count would add: sockets and luminaires. One is on a line when a walk reached
 // it or an installation line touches it where the walks look for lines.
@@ -121,26 +159,30 @@ void symbolsOnNoLine(const Cad& cad, const CircuitReach& reach, ProjectCheck& ou
         bool touched = false;
         for (EntityId e : view.probe(ins, kGroupProbe, {id}))
             touched |= view.isLine(e);
-        if (!touched && luminaire) {
-            // Long luminaires take their lines anywhere along their body.
-            const Box box = d.extentsOf(id);
-            const Point rect[4] = {box.min, {box.max.x, box.min.y}, box.max, {box.min.x, box.max.y}};
-            for (EntityId e : view.probePolygon(rect, {id}))
-                touched |= view.isLine(e);
-        }
+        // Long luminaires take their lines anywhere along their body.
+        if (!touched && luminaire)
+            touched = !linesAtLuminaire(d, view, id).empty();
         if (touched)
             continue;
-        out.findings.push_back({FindingKind::SymbolOnNoLine, Severity::Warning,
-                                checkmsg::symbolOnNoLine(std::string(trimBlanks(view.blockName(id)))),
-                                {id}});
+        out.findings.push_back(
+            {FindingKind::SymbolOnNoLine,
+             Severity::Warning,
+             checkmsg::symbolOnNoLine(std::string(trimBlanks(view.blockName(id)))),
+             {id}});
     }
 }
 
 } // namespace
 
-void checkConnections(const Cad& cad, const CircuitReach& reach, ProjectCheck& out) {
+void checkConnections(const Cad& cad, const CircuitReach& reach,
+                      const std::vector<LooseLines>& loose, ProjectCheck& out) {
     boardsNotReached(cad, reach, out);
-    linesReachingNoBoard(cad, reach, out);
+    for (const LooseLines& g : loose) {
+        std::vector<EntityId> handles = g.lines;
+        handles.insert(handles.end(), g.nearBoards.begin(), g.nearBoards.end());
+        out.findings.push_back({FindingKind::LineReachesNoBoard, Severity::Error,
+                                checkmsg::linesReachNoBoard(g.lines.size()), std::move(handles)});
+    }
     symbolsOnNoLine(cad, reach, out);
 }
 

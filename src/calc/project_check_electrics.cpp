@@ -58,9 +58,9 @@ std::optional<Cable> mainCable(const FeedSettings& s, int phases, double section
         if (air.found())
             return Cable{air.label, air.airCapacity};
     }
-    const CableAnswer ground = describeCable(s.inGround && s.aluminium ? CableTable::AluminiumInGround
-                                                                       : CableTable::CopperInGround,
-                                             phases, section);
+    const CableAnswer ground = describeCable(
+        s.inGround && s.aluminium ? CableTable::AluminiumInGround : CableTable::CopperInGround,
+        phases, section);
     if (!ground.found())
         return std::nullopt;
     return Cable{ground.label, ground.groundCapacity};
@@ -90,7 +90,8 @@ public:
         for (BoardCheck& b : m_out.boards)
             if (b.criticalCircuit > 0 && b.dropPercent > kDropLimit)
                 m_out.findings.push_back(
-                    {FindingKind::DropOverLimit, Severity::Error,
+                    {FindingKind::DropOverLimit,
+                     Severity::Error,
                      checkmsg::dropOverLimit(b.label, b.criticalCircuit, b.dropPercent),
                      {b.criticalSocket, b.handle}});
         for (const FeedEdge& e : m_reach.graph.edges)
@@ -147,15 +148,15 @@ private:
             if (riser.length > 0)
                 units += riser.length;
         }
+        // The riser on the plan and 3 m for each floor up to the board.
+        const double metres = unitsToMetres(units, m_scale) + 3 * m_out.settings.floor;
         const int64_t eg = criticalBoardDemand(b.label, b.totalW);
         double section = drawnSection(feedingLineOf(m_view, b.handle), m_out.settings.riserSection);
         if (section <= 0)
             section = searchCable(CableTable::RiserInAir, m_k.riserPhases,
                                   lineCurrent(eg, m_k.riserPhases, m_opt.cosPhi))
                           .section;
-        const double drop =
-            section > 0 ? r2(riserUnitDrop(m_k.riser, eg, unitsToMetres(units, m_scale)) / section)
-                        : 0;
+        const double drop = section > 0 ? r2(riserUnitDrop(m_k.riser, eg, metres) / section) : 0;
         m_riserDrop[b.handle] = drop;
         return drop;
     }
@@ -198,9 +199,8 @@ private:
             const auto path = collectCriticalPath(m_cad, quiet, socket, m_labels);
             if (!path || path->board != c.board)
                 continue;
-            const double circuit =
-                r2(circuitUnitDrop(m_k.circuit, path->circuit, m_scale) * 2.5 /
-                   m_out.settings.circuitSection);
+            const double circuit = r2(circuitUnitDrop(m_k.circuit, path->circuit, m_scale) * 2.5 /
+                                      m_out.settings.circuitSection);
             const bool fed = m_feeder.count(c.board) > 0;
             const double total = r2(circuit + (fed ? riserDrop(*b) + mainShare() : 0));
             if (b->criticalCircuit == 0 || total > b->dropPercent) {
@@ -227,11 +227,12 @@ private:
         const CableAnswer cable = describeCable(CableTable::RiserInAir, m_k.riserPhases, section);
         if (!cable.found() || current < cable.airCapacity)
             return;
-        m_out.findings.push_back({FindingKind::OverCapacity, Severity::Error,
-                                  checkmsg::riserOverCapacity(feeding->label, fed->label,
-                                                              cable.label, r2(current),
-                                                              cable.airCapacity),
-                                  {e.via, fedHandle}});
+        m_out.findings.push_back(
+            {FindingKind::OverCapacity,
+             Severity::Error,
+             checkmsg::riserOverCapacity(feeding->label, fed->label, cable.label, r2(current),
+                                         cable.airCapacity),
+             {e.via, fedHandle}});
     }
 
     void mainCurrent(const BoardCheck& main) {
@@ -247,10 +248,10 @@ private:
         if (line)
             handles.push_back(line);
         handles.push_back(main.handle);
-        m_out.findings.push_back({FindingKind::OverCapacity, Severity::Error,
-                                  checkmsg::mainOverCapacity(main.label, cable->label, r2(current),
-                                                             cable->capacity),
-                                  handles});
+        m_out.findings.push_back(
+            {FindingKind::OverCapacity, Severity::Error,
+             checkmsg::mainOverCapacity(main.label, cable->label, r2(current), cable->capacity),
+             handles});
     }
 
     Cad& m_cad;

@@ -23,7 +23,17 @@ std::string sectionMarkerOn(const TraceView& view, EntityId line);
 void checkElectrics(Cad& cad, LabelIndex& labels, const CircuitReach& reach,
                     const ProjectCheckOptions& opt, ProjectCheck& out);
 
+// Installation lines on circuit layers that no board's circuits reach, grouped by what joins
+// them (line ends meeting at a junction box or feed symbol, a luminaire's reach); a group
+// touching a board (its feeding line) is left out.
+struct LooseLines {
+    std::vector<EntityId> lines;      // in the drawing's order
+    std::vector<EntityId> nearBoards; // boards whose reached lines end where the group starts
+};
+std::vector<LooseLines> looseLines(const Cad& cad, const CircuitReach& reach);
+
 // Adds the findings of boards never reached, lines reaching no board and symbols on no line.
-void checkConnections(const Cad& cad, const CircuitReach& reach, ProjectCheck& out);
+void checkConnections(const Cad& cad, const CircuitReach& reach,
+                      const std::vector<LooseLines>& loose, ProjectCheck& out);
 
 } // namespace dvp

@@ -105,7 +105,7 @@ private:
         const EntityId line = f.line;
         if (!m_seenLines.insert(line).second)
             return; // a ring or a doubled line: the count reports it
-        m_out.lines.insert(line);
+        m_out.lines.emplace(line, m_board);
         std::vector<EntityId> found = m_view.probe(m_view.firstVertex(line), kVertexProbe, {line});
         if (found.size() == 1 && found.front() == f.prev) {
             // Drawn from the board outwards: noted, and walked on from its other end so that

@@ -35,7 +35,8 @@ struct CircuitSockets {
 
 struct CircuitReach {
     FeedGraph graph;
-    std::unordered_set<EntityId> lines;   // installation lines some board's circuits reach
+    // Installation lines some board's circuits reach, with the (first) board reaching them.
+    std::unordered_map<EntityId, EntityId> lines;
     std::unordered_set<EntityId> symbols; // consumers and feed symbols reached
     std::vector<ReversedLineAt> reversed;
     std::vector<MissingFeedTarget> missing;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "calc/cable_tables.h"
+#include "calc/feed_settings.h"
 #include "calc/voltage_drop_drawing.h"
 #include "calc/voltage_drop_path.h"
 #include "engine/numbers.h"
@@ -313,6 +314,8 @@ VoltageDropOutcome Calculation::run(EntityId socket) {
     labels.mainCable = mainCable.label + " mm²";
     labels.riserCable = riserCable.found() ? riserCable.label + " mm²" : std::string();
     drawFeederLines(m_cad, m_o, xB, v, labels);
+    // The project check works with the supply of the last calculation.
+    storeFeedSettings(m_cad.drawing(), feedSettingsOf(choice, &r));
 
     m_cad.cadCancelCommand();
     m_cad.cadUnselectAll();

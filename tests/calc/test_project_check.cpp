@@ -64,15 +64,15 @@ TEST(FeedSettingsText, ReadsBackWhatIsWrittenAndRefusesOtherText) {
     s.riserSection = 6;
     s.circuitSection = 4;
     EXPECT_EQ(feedSettingsText(s), "besleme1;bicim=2;alvinal=1;toprak=1;kritik3f=0;cesit=3;"
-                                   "anaboy=42,5;anakesit=16;kolonkesit=6;linyekesit=4;");
+                                   "anaboy=42,5;kat=1;anakesit=16;kolonkesit=6;linyekesit=4;");
     EXPECT_EQ(parseFeedSettings(feedSettingsText(s)), s);
     EXPECT_EQ(parseFeedSettings("besleme1;anaboy=12;yeni=3;"), [] {
         FeedSettings d;
         d.mainMetres = 12;
         return d;
     }());
-    for (const char* bad : {"", "bicim=2;", "besleme1;anaboy=abc;", "besleme1;anaboy=0;",
-                            "besleme1;linyekesit=-1;"})
+    for (const char* bad :
+         {"", "bicim=2;", "besleme1;anaboy=abc;", "besleme1;anaboy=0;", "besleme1;linyekesit=-1;"})
         EXPECT_FALSE(parseFeedSettings(bad)) << bad;
 }
 
