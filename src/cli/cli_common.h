@@ -10,6 +10,10 @@
 #include "engine/cad.h"
 #include "files/drawing_files.h"
 
+namespace dvp {
+struct ProjectCheck;
+}
+
 namespace dvp::cli {
 
 // Exit codes of every command.
@@ -43,5 +47,11 @@ int runNumber(int argc, char** argv);   // cmd_number.cpp
 int runDemo(int argc, char** argv);     // cmd_demo.cpp
 int runSchedule(int argc, char** argv); // cmd_schedule.cpp
 int runReplay(int argc, char** argv);   // cmd_replay.cpp
+int runCheck(int argc, char** argv);    // cmd_check.cpp
+
+// The project check's reports (cmd_check.cpp): the JSON {"boards": [...], "findings": [...]}
+// and the text one.
+std::string checkJson(const ProjectCheck& check);
+std::string checkReport(const ProjectCheck& check);
 
 } // namespace dvp::cli

@@ -34,6 +34,10 @@ const char* kUsage =
     "  replay ÇİZİM BETİK.json [--save ÇIKTI]\n"
     "                   betikteki fare, tuş, menü ve pencere olaylarını çizim üzerinde\n"
     "                   oynatır, değişiklikleri JSON yazar / plays a script of events\n"
+    "  check DOSYA [--json] [--save ÇIKTI]\n"
+    "                   projeyi denetler: panolar, talep gücü, gerilim düşümü, akım ve\n"
+    "                   bulgular / checks the project: boards, demand, drops, currents\n"
+    "                   and findings\n"
     "  --version        sürümü yazar / prints the version\n"
     "  --help           bu yardımı yazar / prints this help\n"
     "\n"
@@ -71,6 +75,8 @@ int main(int argc, char** argv) {
             return dvp::cli::runDemo(argc, argv);
         if (cmd == "replay")
             return dvp::cli::runReplay(argc, argv);
+        if (cmd == "check")
+            return dvp::cli::runCheck(argc, argv);
     } catch (const std::bad_alloc&) {
         std::cout << "MESAJ: Bellek yetmedi.\n";
         return dvp::cli::kExitMessage;
