@@ -6,6 +6,7 @@
 #include "engine/shape.h"
 #include "engine/transform.h"
 #include "model/geometry_helpers.h"
+#include "model/layer_names.h"
 #include "model/layer_table.h"
 #include "model/layers.h"
 
@@ -174,8 +175,8 @@ bool cornerLines(Cad& cad, EntityId l1, Point p1, EntityId l2, Point p2) {
 }
 
 EntityId addNameText(Cad& cad, const std::string& text, double height) {
-    if (cad.cadLayerId("elkmetin"))
-        cad.cadSetCurrentLayerByName("elkmetin");
+    if (cad.cadLayerId(layer::kTexts))
+        cad.cadSetCurrentLayerByName(layer::kTexts);
     const StyleId style = useElectricalTextStyle(cad);
     cad.cadUnselectAll();
     const EntityId e = cad.cadAddText(text, 0, 0, height);

@@ -9,8 +9,9 @@
 #include <optional>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "cli/cli_common.h"
-#include "cli/json_reader.h"
 #include "engine/scripted_interaction.h"
 #include "engine/text_case.h"
 #include "schedule/schedule_command.h"
@@ -102,25 +103,44 @@ bool readText(const std::string& path, std::string& out) {
 
 // A saved count (count --json) as a counted board.
 std::optional<ScheduleBoard> boardFromCount(const std::string& path) {
-    std::string text, error;
+    std::string text;
     if (!readText(path, text)) {
         std::cerr << path << " okunamadı.\n";
         return std::nullopt;
     }
-    const auto json = parseJson(text, error);
-    const JsonValue* board = json ? json->get("board") : nullptr;
-    const JsonValue* circuits = json ? json->get("circuits") : nullptr;
-    if (!board || !circuits || circuits->type != JsonValue::Type::Array) {
-        std::cerr << path << ": " << (json ? "sayım dosyası değil" : error) << "\n";
+    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    const auto member = [](const nlohmann::json& o, const char* name) -> const nlohmann::json* {
+        const auto it = o.find(name);
+        return it == o.end() ? nullptr : &*it;
+    };
+    const nlohmann::json* board = json.is_object() ? member(json, "board") : nullptr;
+    const nlohmann::json* circuits = json.is_object() ? member(json, "circuits") : nullptr;
+    if (!board || !board->is_object() || !circuits || !circuits->is_array()) {
+        std::cerr << path << ": " << (json.is_discarded() ? "JSON değil" : "sayım dosyası değil")
+                  << "\n";
         return std::nullopt;
     }
+    // A member of the wrong type reads as empty, 0 or false, as a hand-edited file may have it.
+    const auto textOf = [&](const nlohmann::json& o, const char* name) {
+        const nlohmann::json* v = o.is_object() ? member(o, name) : nullptr;
+        return v && v->is_string() ? v->get<std::string>() : std::string();
+    };
+    const auto numberOf = [&](const nlohmann::json& o, const char* name) {
+        const nlohmann::json* v = o.is_object() ? member(o, name) : nullptr;
+        return v && v->is_number() ? v->get<double>() : 0.0;
+    };
+    const auto flagOf = [&](const nlohmann::json& o, const char* name) {
+        const nlohmann::json* v = o.is_object() ? member(o, name) : nullptr;
+        return v && v->is_boolean() && v->get<bool>();
+    };
     ScheduleBoard b;
-    b.label = board->text("label");
-    b.ownDemand = board->text("demand_tag");
-    for (const JsonValue& c : circuits->array)
-        b.circuits.push_back({static_cast<int32_t>(c.num("element_count")),
-                              static_cast<int64_t>(c.num("power_W")), c.text("kind"),
-                              c.text("label"), c.text("demand_text"), c.flag("three_phase")});
+    b.label = textOf(*board, "label");
+    b.ownDemand = textOf(*board, "demand_tag");
+    for (const nlohmann::json& c : *circuits)
+        b.circuits.push_back({static_cast<int32_t>(numberOf(c, "element_count")),
+                              static_cast<int64_t>(numberOf(c, "power_W")), textOf(c, "kind"),
+                              textOf(c, "label"), textOf(c, "demand_text"),
+                              flagOf(c, "three_phase")});
     spreadLabelLists(b.circuits);
     return b;
 }

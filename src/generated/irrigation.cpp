@@ -11,6 +11,7 @@
 #include "engine/numbers.h"
 #include "generated/fuse_steps.h"
 #include "generated/generated_drawing.h"
+#include "model/layer_names.h"
 #include "model/layers.h"
 #include "model/table_writer.h"
 
@@ -35,7 +36,7 @@ constexpr std::array<CableRow, 6> kCables = {{
 }};
 
 constexpr double kUp = std::numbers::pi / 2;
-const char* kText = "elkmetin";
+const char* kText = layer::kTexts;
 
 std::string num(double v) {
     return formatNumber(v);
@@ -167,7 +168,7 @@ private:
     }
 
     void diagram() {
-        useLayer(m_cad, "elksembol");
+        useLayer(m_cad, layer::kSymbols);
         insertExploded(m_cad, m_in.threePhase ? "Sulama kolon üç faz" : "Sulama kolon tek faz",
                        -51 + o, 75);
         // Each cable's section ends just below its "2" exponent whatever its length, so a
@@ -357,19 +358,19 @@ private:
         drawCompensation(m_cad, TableOrigin{}, 700, -930, c);
         if (m_in.threePhase && m_in.start == StartingMethod::StarDelta)
             return; // the star-delta starter carries its own capacitors
-        useLayer(m_cad, "elkprizhat");
+        useLayer(m_cad, layer::kSocket);
         m_cad.cadAddLine(520 + o, -918, 601 + o, -918);
         m_cad.cadAddLine(601 + o, -918, 601 + o, -958);
-        useLayer(m_cad, "elksembol");
+        useLayer(m_cad, layer::kSymbols);
         const EntityId fuse =
             insertIfPresent(m_cad, m_in.threePhase ? "Üç Faz Otm Sigorta" : "Tek Faz Otm Sigorta",
                             601 + o, -970, 90);
         label(619 + o, -970, 8, num(m_f.p1) + " A");
         double y = -970;
         if (fuse) {
-            useLayer(m_cad, "elkprizhat");
+            useLayer(m_cad, layer::kSocket);
             m_cad.cadAddLine(601 + o, -982, 601 + o, -1022);
-            useLayer(m_cad, "elksembol");
+            useLayer(m_cad, layer::kSymbols);
             insertIfPresent(m_cad, "Kondansator", 601 + o, -1022);
             y = -1022;
         }
@@ -379,7 +380,7 @@ private:
     void starter() {
         if (!m_in.threePhase)
             return;
-        useLayer(m_cad, "elksembol");
+        useLayer(m_cad, layer::kSymbols);
         if (m_in.start == StartingMethod::Direct)
             insertIfPresent(m_cad, "Direk Yol Verme Üç Faz", 92, -170);
         else if (m_in.start == StartingMethod::StarDelta)
@@ -387,7 +388,7 @@ private:
     }
 
     void titleBlock() {
-        useLayer(m_cad, "elksembol");
+        useLayer(m_cad, layer::kSymbols);
         insertExploded(m_cad, "Kapak sulama", 1930, 204);
         // Each value narrowed, when it must be, to stay inside its cell.
         fitTextWidth(m_cad, label(2972, -898, 12, m_in.province), 3130 - 2972 - 4);

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "generated/generated_drawing.h"
+#include "model/layer_names.h"
 #include "model/layers.h"
 
 namespace dvp {
@@ -17,11 +18,11 @@ namespace {
 constexpr double kLabel = 6; // height of the labels beside the columns
 constexpr double kFloor = 8; // floor labels, bar labels, earthing notes
 
-const char* kTextLayer = "elkmetin";
-const char* kSymbolLayer = "elksembol";
-const char* kEarthLayer = "elktoprak";
-const char* kFloorLayer = "elkkatlar";
-const char* kBellLayer = "elkzilhat";
+const char* kTextLayer = layer::kTexts;
+const char* kSymbolLayer = layer::kSymbols;
+const char* kEarthLayer = layer::kEarthing;
+const char* kFloorLayer = layer::kFloors;
+const char* kBellLayer = layer::kBell;
 
 // Puts the first attribute of a reference upright at (x, y).
 void placeFirstAttribute(Cad& cad, EntityId insert, const std::string& value, double x, double y) {
@@ -48,7 +49,7 @@ public:
         y0 = 100 * NB - 72;
         pitch = o.fuseBeforeMeter ? 150 : 120;
         levels = F + 1;
-        riserLayer = o.threePhaseRisers ? "elkkolonhat3F" : "elkkolonhat1F";
+        riserLayer = o.threePhaseRisers ? layer::kRiser3F : layer::kRiser1F;
         xc = x0 + 80 * T + 60;
         lamps = std::clamp(o.stairLamps, 1, 10);
         rightLamps = (lamps + 1) / 2;
@@ -286,11 +287,11 @@ private:
     void stairLighting() {
         const double y1 = levelY(1);
         const double yBranch = y1 - 20;
-        line("elkisikhat", xc + 12, yBranch, xc + 28, yBranch);
+        line(layer::kLighting, xc + 12, yBranch, xc + 28, yBranch);
         block("Tek Faz Otm Sigorta", xc + 40, yBranch);
         text(xc + 32, yBranch - 12, kLabel, "10A");
-        line("elkisikhat", xc + 52, yBranch, xs, yBranch);
-        line("elkisikhat", xs, yBranch, xs, levelY(levels));
+        line(layer::kLighting, xc + 52, yBranch, xs, yBranch);
+        line(layer::kLighting, xs, yBranch, xs, levelY(levels));
         const EntityId mark = block("2x Kesit", xs, y1 + 70, 90);
         placeFirstAttribute(m_cad, mark, "2.5", xs + 5, y1 + 66);
         for (int f = 1; f <= levels; ++f) {
@@ -302,10 +303,10 @@ private:
                 const bool onRight = i % 2 == 1;
                 const double lx = onRight ? xs + 40 + 75.0 * k : xs - 70 - 75.0 * k;
                 if (onRight) {
-                    line("elkisikhat", right + (right == xs ? 2.4 : 10), yb, lx - 10, yb);
+                    line(layer::kLighting, right + (right == xs ? 2.4 : 10), yb, lx - 10, yb);
                     right = lx;
                 } else {
-                    line("elkisikhat", left - (left == xs ? 2.4 : 10), yb, lx + 10, yb);
+                    line(layer::kLighting, left - (left == xs ? 2.4 : 10), yb, lx + 10, yb);
                     left = lx;
                 }
                 block("Sensörlü Armatür", lx, yb); // labelled "B1-20W" by the block
@@ -326,12 +327,12 @@ private:
         const EntityId board = block("Ana Kuvvet Panosu", xe, yRoof);
         setFirstAttribute(m_cad, board, "T-ASANSÖR");
         // Shaft lighting: a box above the board, a switch and two lamp holders.
-        line("elkisikhat", xe, yRoof + 12, xe, yRoof + 37.6);
+        line(layer::kLighting, xe, yRoof + 12, xe, yRoof + 37.6);
         block("Buat ile Besleme", xe, yRoof + 40);
-        line("elkisikhat", xe, yRoof + 42.4, xe, yRoof + 62.6);
+        line(layer::kLighting, xe, yRoof + 42.4, xe, yRoof + 62.6);
         block("Adi Anahtar", xe, yRoof + 65);
-        line("elkisikhat", xe + 2.4, yRoof + 40, xe + 56, yRoof + 40);
-        line("elkisikhat", xe - 2.4, yRoof + 40, xe - 56, yRoof + 40);
+        line(layer::kLighting, xe + 2.4, yRoof + 40, xe + 56, yRoof + 40);
+        line(layer::kLighting, xe - 2.4, yRoof + 40, xe - 56, yRoof + 40);
         for (double lx : {xe + 60, xe - 60}) {
             const EntityId lamp = block("Duy Armatür", lx, yRoof + 40);
             setFirstAttribute(m_cad, lamp, "B40W");
@@ -447,7 +448,7 @@ void drawRiserDiagram(Cad& cad, const RiserOptions& o) {
 }
 
 bool drawDetachedBuilding(Cad& cad, bool threePhase) {
-    useLayer(cad, "elksembol");
+    useLayer(cad, layer::kSymbols);
     return insertExploded(cad, threePhase ? "tekkat üçfaz kolon" : "tekkat tekfaz kolon", 0, 0);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/geometry.h"
 #include "engine/handle.h"
 #include "model/element_record.h"
+#include "model/layer_names.h"
 #include "model/nearby_geometry.h"
 #include "model/table_writer.h"
 
@@ -39,7 +40,7 @@ struct ProgramState {
     std::string currentSwitchName = "Adi Anahtar";
     std::string currentWeakCurrentName = "Zil Trafosu zyf";
     std::string currentPushDirection = "İleri";
-    std::string retargetLayerName = "elkTefris";
+    std::string retargetLayerName = layer::kFurniture;
     std::string lightingSectionText = "2x1.5"; // 8 characters at most
     float offsetDistance = 5;
     // "Canlandırmaları Kapat": the tools draw no preview while the mouse moves.

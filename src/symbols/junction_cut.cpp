@@ -6,6 +6,7 @@
 #include "engine/selection.h"
 #include "engine/text_case.h"
 #include "model/element_kind.h"
+#include "model/layer_names.h"
 
 namespace dvp {
 
@@ -13,12 +14,13 @@ namespace {
 
 bool cutLayer(std::string_view name) {
     static const std::string_view layers[] = {
-        "elkisikhat", "elkprizhat", "elktelefonhat", "elktelevizhat", "elkdata",  "elkupshat",
-        "elkzilhat",  "elkyangin",  "elkhoperlor",   "elktoprak",     "elkDuvar", "elksembol"};
+        layer::kLighting,    layer::kSocket,   layer::kTelephone, layer::kTelevision,
+        layer::kData,        layer::kUps,      layer::kBell,      layer::kFireAlarm,
+        layer::kLoudspeaker, layer::kEarthing, layer::kWalls,     layer::kSymbols};
     for (std::string_view l : layers)
         if (equalsIgnoreCase(name, l))
             return true;
-    return startsWithIgnoreCase(name, "elkkolonhat");
+    return startsWithIgnoreCase(name, layer::kRiserPrefix);
 }
 
 } // namespace
@@ -42,7 +44,7 @@ int cutLinesAtJunction(Cad& cad, Point p, double r) {
             // Only the electrical symbols step aside: a block of the architect's plan that
             // happens to cross the square stays where it is.
             const Layer* l = d.layer(e->layer);
-            if (!l || !equalsIgnoreCase(l->name, "elksembol"))
+            if (!l || !equalsIgnoreCase(l->name, layer::kSymbols))
                 continue;
             const Block* b = d.block(ins->block);
             const std::string name = b ? b->name : std::string();

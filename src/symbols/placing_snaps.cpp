@@ -8,6 +8,7 @@
 #include "model/cp1254.h"
 #include "model/element_kind.h"
 #include "model/geometry_helpers.h"
+#include "model/layer_names.h"
 
 namespace dvp {
 
@@ -119,8 +120,9 @@ bool cacheLayerIs(std::string_view cached, std::string_view layer) {
 
 bool isJunctionLineLayer(std::string_view cached) {
     static const std::string_view layers[] = {
-        "elkisikhat", "elktelefonhat", "elktelevizhat", "elkprizhat", "elkkolonhat", "elkzilhat",
-        "elkyangin",  "elkhoperlor",   "elkdata",       "elkDuvar",   "elktoprak"};
+        layer::kLighting,    layer::kTelephone, layer::kTelevision, layer::kSocket,
+        layer::kRiserPrefix, layer::kBell,      layer::kFireAlarm,  layer::kLoudspeaker,
+        layer::kData,        layer::kWalls,     layer::kEarthing};
     for (std::string_view l : layers)
         if (cacheLayerIs(cached, l))
             return true;
@@ -170,7 +172,7 @@ std::optional<LineEnd> segmentEndAt(const NearbyGeometry& cache, Point c, double
         LineEnd out;
         out.at = *end;
         out.rotation = fullTurn(roundedAngle(*end, c));
-        out.onGuide = cacheLayerIs(s.layerName, "elkDuvar");
+        out.onGuide = cacheLayerIs(s.layerName, layer::kWalls);
         return out;
     }
     return std::nullopt;

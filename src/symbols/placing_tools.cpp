@@ -10,6 +10,7 @@
 #include "model/element_kind.h"
 #include "model/feed_label.h"
 #include "model/geometry_helpers.h"
+#include "model/layer_names.h"
 #include "model/layers.h"
 #include "model/nearby_geometry.h"
 #include "symbols/placing_snaps.h"
@@ -52,10 +53,10 @@ void PlacingTool::switchedOn() {
     commonSteps(m_cad);
     if (m_name == "Pano") {
         m_cad.cadSetObjectSnapOn(false);
-        m_cad.cadSetCurrentLayerByName("elkmetin");
+        m_cad.cadSetCurrentLayerByName(layer::kTexts);
         useElectricalTextStyle(m_cad);
     } else if (m_name == "Anahtar") {
-        m_cad.cadSetCurrentLayerByName("elkisikhat");
+        m_cad.cadSetCurrentLayerByName(layer::kLighting);
     }
 }
 

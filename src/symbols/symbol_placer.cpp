@@ -10,6 +10,7 @@
 #include "model/cp1254.h"
 #include "model/element_kind.h"
 #include "model/geometry_helpers.h"
+#include "model/layer_names.h"
 #include "symbols/junction_cut.h"
 #include "symbols/placing_messages.h"
 #include "symbols/placing_snaps.h"
@@ -22,10 +23,10 @@ namespace {
 constexpr double kQuarterTurn = kPi / 2;
 // The bell transformer connects to light and socket lines; the other weak-current symbols to
 // the bell, fire-alarm, loudspeaker and data lines.
-const std::vector<std::string_view> kBellTransformerLines = {"elkisikhat", "elkprizhat"};
-const std::vector<std::string_view> kWeakCurrentLines = {"elkzilhat", "elkyangin", "elkhoperlor",
-                                                         "elkdata"};
-const std::vector<std::string_view> kSwitchLines = {"elkisikhat", "elkDuvar"};
+const std::vector<std::string_view> kBellTransformerLines = {layer::kLighting, layer::kSocket};
+const std::vector<std::string_view> kWeakCurrentLines = {layer::kBell, layer::kFireAlarm,
+                                                         layer::kLoudspeaker, layer::kData};
+const std::vector<std::string_view> kSwitchLines = {layer::kLighting, layer::kWalls};
 
 struct WallRule {
     std::initializer_list<std::string_view> guard; // a picked block with these endings
@@ -110,7 +111,7 @@ EntityId insertSymbolOnLayer(Cad& cad, const std::string& block, Point at, doubl
     const EntityId ref = cad.cadInsertBlock(block, at.x, at.y, 1, rotation);
     if (!ref)
         return {};
-    if (const LayerId l = cad.cadLayerId("elksembol"))
+    if (const LayerId l = cad.cadLayerId(layer::kSymbols))
         cad.cadSetEntityLayer(ref, l);
     if (layerStyle)
         applyLayerStyle(cad, ref);
@@ -213,7 +214,7 @@ EntityId SymbolPlacer::placeSwitch(Point c, EntityId picked) {
     std::optional<LineEnd> end;
     for (double r = 5; r < 60 && !end; r += 5) {
         LineEnd viaFeed;
-        if (auto f = feedEndAt(cache, c, r, {"elkisikhat", "elkzilhat"}, viaFeed)) {
+        if (auto f = feedEndAt(cache, c, r, {layer::kLighting, layer::kBell}, viaFeed)) {
             if (*f == LineEndOutcome::Refused)
                 return {};
             end = viaFeed;
@@ -240,12 +241,12 @@ EntityId SymbolPlacer::placeWeakCurrent(Point c, EntityId picked) {
     const std::string& block = m_state.currentWeakCurrentName;
     const auto& lines = isBellTransformer(block) ? kBellTransformerLines : kWeakCurrentLines;
     const SegmentFilter notText = [](const NearSegment& s) {
-        return !cacheLayerIs(s.layerName, "elkmetin");
+        return !cacheLayerIs(s.layerName, layer::kTexts);
     };
     for (double r = 1; r < 60; r += 1) {
         std::optional<LineEnd> end;
         LineEnd viaFeed;
-        if (auto f = feedEndAt(cache, c, r, {"elkisikhat", "elkzilhat"}, viaFeed)) {
+        if (auto f = feedEndAt(cache, c, r, {layer::kLighting, layer::kBell}, viaFeed)) {
             if (*f == LineEndOutcome::Refused)
                 return {};
             end = viaFeed;
@@ -383,7 +384,7 @@ std::optional<Placement> SymbolPlacer::previewPlacement(const std::string& tool,
                        double step) -> std::optional<Placement> {
         for (double r = 5; r < 60; r += step) {
             LineEnd e;
-            if (auto f = feedEndAt(cache, c, r, {"elkisikhat", "elkzilhat"}, e)) {
+            if (auto f = feedEndAt(cache, c, r, {layer::kLighting, layer::kBell}, e)) {
                 if (*f == LineEndOutcome::Refused)
                     return std::nullopt;
                 return Placement{block, e.at, snapAngleToAxes(e.rotation)};

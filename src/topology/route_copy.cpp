@@ -7,6 +7,7 @@
 #include "engine/text_case.h"
 #include "engine/undo.h"
 #include "model/geometry_helpers.h"
+#include "model/layer_names.h"
 #include "model/offset.h"
 #include "topology/board_walk.h"
 #include "topology/trace_view.h"
@@ -21,10 +22,11 @@ constexpr double kFeedLayerProbe = 2.42;
 
 // The layers whose lines the route copy may copy the layer of.
 bool isRouteLayer(std::string_view layer) {
-    if (startsWithIgnoreCase(layer, "elkkolonhat"))
+    if (startsWithIgnoreCase(layer, layer::kRiserPrefix))
         return true;
-    for (std::string_view n : {"elkisikhat", "elkprizhat", "elktelefonhat", "elktelevizhat",
-                               "elkzilhat", "elkyangin", "elkhoperlor", "elkdata"})
+    for (std::string_view n :
+         {layer::kLighting, layer::kSocket, layer::kTelephone, layer::kTelevision, layer::kBell,
+          layer::kFireAlarm, layer::kLoudspeaker, layer::kData})
         if (equalsIgnoreCase(layer, n))
             return true;
     return false;
@@ -158,7 +160,7 @@ EntityId yolbul(Cad& cad, TraceState& state, EntityId picked, EntityId guide, Po
         for (EntityId e : view.select(square, {line})) {
             const Entity* ent = cad.drawing().entity(e);
             if (const auto* l = ent->tryAs<LineGeom>();
-                l && equalsIgnoreCase(view.layerName(e), "elkDuvar") &&
+                l && equalsIgnoreCase(view.layerName(e), layer::kWalls) &&
                 std::abs(l->b.x - v0.x) <= kEndProbe && std::abs(l->b.y - v0.y) <= kEndProbe) {
                 further = e;
                 break;
@@ -177,15 +179,15 @@ EntityId yolbul(Cad& cad, TraceState& state, EntityId picked, EntityId guide, Po
             if (!view.isBlock(e))
                 continue;
             if (view.nameIs(e, "Telefon Priz"))
-                layer = "elktelefonhat";
+                layer = layer::kTelephone;
             else if (view.nameIs(e, "Televizyon Priz"))
-                layer = "elktelevizhat";
+                layer = layer::kTelevision;
             else if (view.isBoard(e) || view.nameEndsWith(e, "Priz"))
-                layer = "elkprizhat";
+                layer = layer::kSocket;
             else if (view.nameEndsWith(e, "Anahtar") || view.nameEndsWith(e, "Armatür"))
-                layer = "elkisikhat";
+                layer = layer::kLighting;
             else if (view.nameEndsWith(e, " zyf"))
-                layer = "elkzilhat";
+                layer = layer::kBell;
             else if (view.isFeed(e)) {
                 for (EntityId l : view.probe(view.insertPoint(e), kFeedLayerProbe, {e, line}))
                     if (view.isLine(l) && isRouteLayer(view.layerName(l))) {

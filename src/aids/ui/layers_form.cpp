@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "engine/text_case.h"
+#include "model/layer_names.h"
 #include "render/aci_palette.h"
 #include "render/icons.h"
 
@@ -133,7 +134,7 @@ bool LayersForm::gridClicked(int row, int column) {
     const Layer* layer = m_cad.drawing().layer(e.layer);
     if (!layer)
         return false;
-    if (equalsIgnoreCase(layer->name, "elkDuvar") && index != 0) {
+    if (equalsIgnoreCase(layer->name, layer::kWalls) && index != 0) {
         m_ui.message(layerlistmsg::kElkDuvarRefused);
         m_cad.cadCancelCommand();
         return false;
