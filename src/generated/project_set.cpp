@@ -5,8 +5,11 @@
 #include "generated/project_set.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
+#include "calc/forms/frm_toprak.h"
+#include "calc/project_check_electrics.h"
 #include "calc/voltage_drop_command.h"
 #include "engine/numbers.h"
 #include "engine/scripted_interaction.h"
@@ -25,11 +28,18 @@ namespace dvp {
 namespace {
 
 // Answers the boxes of the counts and calculations without a user: questions get their
-// default answer, the phase question "RST", and the voltage-drop pages are filled with the
-// feed settings and closed with their own buttons. Every message is kept.
+// default answer, and the voltage-drop pages are filled with the feed settings and closed
+// with their own buttons. Every message is kept.
 class SetInteraction : public ScriptedInteraction {
 public:
-    explicit SetInteraction(const DropChoice& feed) : m_feed(feed) {}
+    explicit SetInteraction(const FeedSettings& feed) : m_feed(feed) {}
+    // The next calculation's board floor and the sections of its riser and main feeder
+    // (0: the settings').
+    void useBoard(int floor, double riser, double main) {
+        m_floor = floor;
+        m_riserSection = riser;
+        m_mainSection = main;
+    }
 
     void runForm(Form& form) override {
         form.setInteraction(this);
@@ -41,29 +51,21 @@ public:
         }
         for (int i = 1; i <= 3; ++i) {
             const Control* page = form.find(kVariantPages[i - 1]);
-            if (!page || !page->visible)
-                continue;
-            const std::string n = "v" + std::to_string(i);
-            // The page computes its sections on "Hesapla"; "Tamam" opens once it succeeded.
-            for (int tries = 0; tries < 3 && form.isOpen(); ++tries) {
-                form.press(n + "hesapla");
-                const Control* ok = form.find(n + "tamam");
-                if (ok && ok->enabled) {
-                    form.press(n + "tamam");
-                    break;
-                }
+            if (page && page->visible) {
+                fillSections(form, "v" + std::to_string(i));
+                return;
             }
-            if (form.isOpen())
-                form.cancel();
-            return;
         }
         form.cancel();
     }
 
 private:
     void fillSetup(Form& form) const {
-        // The farthest board's name and floor stay as the calculation set them.
+        // The farthest board's name stays as the calculation set it; its floor is the
+        // board's own (3 m of riser a floor).
         form.edit("anaboy", formatNumber(m_feed.mainMetres));
+        if (m_floor >= 0 && form.find("tabloyeri") && form.control("tabloyeri").enabled)
+            form.edit("tabloyeri", std::to_string(m_floor));
         const char* feedForm = m_feed.feedForm == FeedForm::SingleSingle  ? "tektek"
                                : m_feed.feedForm == FeedForm::ThreeSingle ? "uctek"
                                                                           : "ucuc";
@@ -77,14 +79,67 @@ private:
         form.edit(variant, "1");
     }
 
-    DropChoice m_feed;
+    // The sections of the settings where they are given (0: the page's own choice), then
+    // "Hesapla" until the page lets it be left with "Tamam".
+    void fillSections(Form& form, const std::string& page) const {
+        auto section = [&](const char* field, double value) {
+            if (value > 0 && form.find(page + field))
+                form.edit(page + field, formatNumber(value));
+        };
+        section("linyekesit", m_feed.circuitSection);
+        for (int tries = 0; tries < 3 && form.isOpen(); ++tries) {
+            form.press(page + "hesapla");
+            // After the first calculation the larger sections of the settings are entered.
+            if (tries == 0) {
+                section("anakesit", m_mainSection > 0 ? m_mainSection : m_feed.mainSection);
+                section("kolonkesit", m_riserSection > 0 ? m_riserSection : m_feed.riserSection);
+                form.press(page + "hesapla");
+            }
+            const Control* ok = form.find(page + "tamam");
+            if (ok && ok->enabled) {
+                form.press(page + "tamam");
+                break;
+            }
+        }
+        if (form.isOpen())
+            form.cancel();
+    }
+
+    FeedSettings m_feed;
+    int m_floor = -1;
+    double m_riserSection = 0;
+    double m_mainSection = 0;
 };
+
+// The floor a board stands on by its name: "ZT…" the ground floor 0, "NT3", "NT3-2" the
+// third; nothing for other names (the calculation's own default then holds).
+int boardFloor(const std::string& label) {
+    const std::string n = turkishUpper(label);
+    if (n.starts_with("ZT"))
+        return 0;
+    if (n.starts_with("NT") && n.size() > 2 && n[2] >= '0' && n[2] <= '9')
+        return std::atoi(n.c_str() + 2);
+    return -1;
+}
+
+// The section marked on a board's feeding line ("5x16" → 16), as the check reads it; 0 when
+// the line carries no marker.
+double drawnFeedSection(const Cad& cad, EntityId board) {
+    if (!board)
+        return 0;
+    const TraceView view(cad.drawing(), TraceScope::WholeDrawing);
+    for (EntityId e : view.probe(view.insertPoint(board), 0.2, {board}))
+        if (view.isLine(e) && isCircuitLayer(view.layerName(e), view.nameMatch()))
+            return sectionOfLabel(sectionMarkerOn(view, e));
+    return 0;
+}
 
 std::string boardLabel(const Cad& cad, EntityId board) {
     const Entity* e = cad.drawing().entity(board);
     const auto* ins = e ? e->tryAs<InsertGeom>() : nullptr;
-    return ins && !ins->attributes.empty() ? std::string(trimBlanks(ins->attributes.front().text.text))
-                                           : std::string();
+    return ins && !ins->attributes.empty()
+               ? std::string(trimBlanks(ins->attributes.front().text.text))
+               : std::string();
 }
 
 // The last message a run showed, for the notes.
@@ -119,8 +174,7 @@ std::shared_ptr<Cad> sheetOf(const Cad& from, const std::vector<EntityId>& ids) 
 
 class Assembly {
 public:
-    Assembly(const Cad& user, const ProjectSetInput& in)
-        : m_user(user), m_in(in), m_ui(in.feed) {}
+    Assembly(const Cad& user, const ProjectSetInput& in) : m_user(user), m_in(in), m_ui(in.feed) {}
 
     ProjectSet run();
 
@@ -166,14 +220,15 @@ void Assembly::schedules() {
     for (size_t i = 0; i < n; ++i) {
         const EntityId board = m_in.boards[i];
         const std::string label = boardLabel(m_work, board);
-        progress("Yükleme cetveli: " + label, 10 + static_cast<int>(50 * i / std::max<size_t>(n, 1)));
+        progress("Yükleme cetveli: " + label,
+                 10 + static_cast<int>(50 * i / std::max<size_t>(n, 1)));
         m_ui.clearTranscript();
         // Counted as the variant 1 schedule counts, storing the total on the copy's board for
         // the boards that feed it.
         const auto counted = countForSchedule(m_work, m_ui, board, false, true, &labels);
         if (!counted) {
-            m_set.notes.push_back(label + " panosunun yükleme cetveli çizilemedi: " +
-                                  lastMessage(m_ui));
+            m_set.notes.push_back(label +
+                                  " panosunun yükleme cetveli çizilemedi: " + lastMessage(m_ui));
             continue;
         }
         ProjectSchedule s{board, label,
@@ -187,8 +242,8 @@ void Assembly::schedules() {
         auto sheet = newSheet();
         drawTablePlot(*sheet, TableOrigin{}, plot);
         sheet->drawing().history().clear();
-        m_body.push_back(fittedPage(ProjectPage::Kind::Schedule,
-                                    "Yükleme Cetveli: " + label, std::move(sheet)));
+        m_body.push_back(
+            fittedPage(ProjectPage::Kind::Schedule, "Yükleme Cetveli: " + label, std::move(sheet)));
         m_set.schedules.push_back(std::move(s));
     }
 }
@@ -203,8 +258,8 @@ void Assembly::summary() {
         auto sheet = newSheet();
         drawTablePlot(*sheet, TableOrigin{}, plot);
         sheet->drawing().history().clear();
-        m_body.push_back(fittedPage(ProjectPage::Kind::Summary,
-                                    "Ana Pano Özeti: " + s.label, std::move(sheet)));
+        m_body.push_back(
+            fittedPage(ProjectPage::Kind::Summary, "Ana Pano Özeti: " + s.label, std::move(sheet)));
     }
 }
 
@@ -222,8 +277,8 @@ void Assembly::voltageDrops() {
                  60 + static_cast<int>(25 * i / std::max<size_t>(n, 1)));
         // Drawn beside the plan, where it meets nothing of it, then moved to its own page.
         const Box ext = m_work.drawing().extents();
-        const auto origin = tableOriginFromPoint(
-            {ext.empty() ? 0 : ext.max.x + 2000, ext.empty() ? 0 : ext.max.y});
+        const auto origin =
+            tableOriginFromPoint({ext.empty() ? 0 : ext.max.x + 2000, ext.empty() ? 0 : ext.max.y});
         if (!origin)
             continue;
         std::set<EntityId> before;
@@ -232,10 +287,17 @@ void Assembly::voltageDrops() {
         m_ui.clearTranscript();
         const TraceView view(m_work.drawing(), TraceScope::WholeDrawing);
         if (!view.isBlock(c.socket) || !view.nameEndsWith(c.socket, "Priz")) {
-            m_set.notes.push_back(label + " panosunun gerilim düşümü hesabı çizilemedi: " +
-                                  kNotSocketMessage);
+            m_set.notes.push_back(
+                label + " panosunun gerilim düşümü hesabı çizilemedi: " + kNotSocketMessage);
             continue;
         }
+        // The riser and main feeder with the sections drawn on them, as the check took them.
+        EntityId mainBoard;
+        for (EntityId b : m_in.boards)
+            if (boardKindOf(boardLabel(m_work, b)) == BoardKind::Main)
+                mainBoard = b;
+        m_ui.useBoard(boardFloor(label), drawnFeedSection(m_work, c.board),
+                      drawnFeedSection(m_work, mainBoard));
         FrmToprak form;
         const VoltageDropOutcome out = gerakimhesap(m_work, m_ui, c.socket, *origin, form, ctx);
         std::vector<EntityId> added;
@@ -247,8 +309,8 @@ void Assembly::voltageDrops() {
                                         "Gerilim Düşümü ve Akım Hesabı: " + label,
                                         sheetOf(m_work, added)));
         else
-            m_set.notes.push_back(label + " panosunun gerilim düşümü hesabı çizilemedi: " +
-                                  lastMessage(m_ui));
+            m_set.notes.push_back(
+                label + " panosunun gerilim düşümü hesabı çizilemedi: " + lastMessage(m_ui));
         for (EntityId id : added)
             m_work.drawing().erase(id);
         m_work.cadUnselectAll();
@@ -293,6 +355,22 @@ ProjectSet Assembly::run() {
 }
 
 } // namespace
+
+ProjectSetInput projectSetInput(const ProjectCheck& check, ProjectSetInput base) {
+    base.boards.clear();
+    base.critical.clear();
+    base.findings.clear();
+    for (const BoardCheck& b : check.boards) {
+        base.boards.push_back(b.handle);
+        if (b.criticalCircuit != 0 && b.criticalSocket)
+            base.critical.push_back({b.handle, b.criticalSocket});
+    }
+    base.feed = check.settings;
+    for (const Finding& f : check.findings)
+        base.findings.push_back(
+            {findingKindName(f.kind), severityName(f.severity), f.message, f.handles});
+    return base;
+}
 
 std::vector<EntityId> boardsInCountingOrder(const Cad& drawing) {
     const TraceView view(drawing.drawing(), TraceScope::WholeDrawing);

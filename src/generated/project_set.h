@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/forms/frm_toprak.h"
+#include "calc/project_check.h"
 #include "engine/cad.h"
 #include "engine/interaction.h"
 #include "files/workbook.h"
@@ -71,8 +71,8 @@ struct ProjectSetInput {
     // feed them.
     std::vector<EntityId> boards;
     std::vector<ProjectCritical> critical;
-    // The feed settings of the voltage-drop calculations (what the setup page would take).
-    DropChoice feed;
+    // The feed settings of the voltage-drop calculations.
+    FeedSettings feed;
     ScheduleSettings settings;
     double cosPhi = 0.8;
     DataPaths paths = DataPaths::fromEnvironment();
@@ -97,6 +97,10 @@ struct ProjectSet {
     // ended with its message); the rest of the set is made all the same.
     std::vector<std::string> notes;
 };
+
+// The input from a project check's result: its board order, the critical socket of every
+// board that has one, its feed settings and its findings. The rest stays as `base` has it.
+ProjectSetInput projectSetInput(const ProjectCheck& check, ProjectSetInput base = {});
 
 // Builds the set from the user's drawing, which it does not change.
 ProjectSet buildProjectSet(const Cad& drawing, const ProjectSetInput& input);

@@ -87,8 +87,8 @@ ProjectPage fittedPage(ProjectPage::Kind kind, std::string title, std::shared_pt
     if (page.area.empty())
         return page;
     page.paper = Paper::A4;
-    page.landscape = fittedScale(page.area, Paper::A4, true) >=
-                     fittedScale(page.area, Paper::A4, false);
+    page.landscape =
+        fittedScale(page.area, Paper::A4, true) >= fittedScale(page.area, Paper::A4, false);
     if (fittedScale(page.area, Paper::A4, page.landscape) * kTableTextHeight < kSmallestTextMm)
         page.paper = Paper::A3;
     return page;
@@ -124,7 +124,8 @@ std::vector<ProjectPage> planSheets(std::shared_ptr<Cad> plan, const std::string
     tile.mmPerUnit = kPrintMmPerUnit;
     tile.paper = Paper::A3;
     tile.landscape = true;
-    const double tw = pageWidthMm(tile) / kPrintMmPerUnit, th = pageHeightMm(tile) / kPrintMmPerUnit;
+    const double tw = pageWidthMm(tile) / kPrintMmPerUnit,
+                 th = pageHeightMm(tile) / kPrintMmPerUnit;
     const int cols = static_cast<int>(std::ceil(ext.width() / tw));
     const int rows = static_cast<int>(std::ceil(ext.height() / th));
     for (int r = 0; r < rows; ++r) {
@@ -317,8 +318,7 @@ std::vector<ProjectPage> withContents(std::vector<ProjectPage> pages) {
         page.area = area;
         contents.push_back(std::move(page));
     }
-    pages.insert(pages.begin() + static_cast<std::ptrdiff_t>(at), contents.begin(),
-                 contents.end());
+    pages.insert(pages.begin() + static_cast<std::ptrdiff_t>(at), contents.begin(), contents.end());
     return pages;
 }
 

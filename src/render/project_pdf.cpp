@@ -66,8 +66,7 @@ void paintPage(QPainter& painter, const ProjectPage& page, int number, int count
     font.setPixelSize(static_cast<int>(kFooterTextMm * pxPerMm));
     painter.setFont(font);
     const QRectF text(0, footTop + 0.5 * pxPerMm, width, (kPageFooterMm - 2) * pxPerMm);
-    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                     QString::fromStdString(page.title));
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(page.title));
     painter.drawText(text, Qt::AlignRight | Qt::AlignVCenter,
                      QStringLiteral("Sayfa %1 / %2").arg(number).arg(count));
     painter.restore();

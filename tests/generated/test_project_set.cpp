@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include "calc/earthing.h"
+#include "engine/numbers.h"
+#include "engine/scripted_interaction.h"
 #include "files/dxf_writer.h"
 #include "generated/project_set.h"
 #include "generated/project_set_pages.h"
@@ -33,16 +35,26 @@ struct Sample {
     }
 };
 
-ProjectSetInput sampleInput(const Cad& cad) {
+ProjectSetInput baseInput() {
     ProjectSetInput in;
-    in.boards = boardsInCountingOrder(cad);
-    // The farthest of the five sockets in line on circuit 4 of ZT1.
-    in.critical = {{EntityId(0x305), EntityId(0x332)}};
-    in.feed.mainMetres = 25;
-    in.projectName = "ornek";
     in.paths = DataPaths(DEVREPLAN_SOURCE_DATA_DIR, fs::temp_directory_path());
-    in.findings = {{"ters_hat", "hata", "Ters çizilmiş hat", {EntityId(0x331)}}};
+    in.projectName = "ornek";
     return in;
+}
+
+// The input as the check command gives it: the check run without storing anything.
+ProjectSetInput checkedInput(Cad& cad, ProjectCheck* out = nullptr) {
+    ScriptedInteraction ui;
+    ProjectCheckOptions options;
+    options.storeTotals = false;
+    options.askFeedSettings = false;
+    const bool modified = cad.drawing().isModified();
+    const ProjectCheck check = runProjectCheck(cad, ui, options);
+    // The check takes its totals back; the drawing is as it was, and so is its state.
+    cad.drawing().setModified(modified);
+    if (out)
+        *out = check;
+    return projectSetInput(check, baseInput());
 }
 
 std::vector<std::string> titles(const ProjectSet& set) {
@@ -62,7 +74,10 @@ const ProjectPage* pageTitled(const ProjectSet& set, const std::string& title) {
 TEST(ProjectSet, SampleProjectPagesInOrderWithContents) {
     Sample s;
     const std::string before = writeDxf(s.cad.drawing());
-    const ProjectSet set = buildProjectSet(s.cad, sampleInput(s.cad));
+    ProjectCheck check;
+    ProjectSetInput in = checkedInput(s.cad, &check);
+    in.findings = {{"ters_hat", "hata", "Ters çizilmiş hat", {EntityId(0x331)}}};
+    const ProjectSet set = buildProjectSet(s.cad, in);
 
     // The user's drawing is exactly as it was: no totals stored, nothing drawn, not modified.
     EXPECT_EQ(writeDxf(s.cad.drawing()), before);
@@ -78,20 +93,19 @@ TEST(ProjectSet, SampleProjectPagesInOrderWithContents) {
                                "Yükleme Cetveli: AT",
                                "Ana Pano Özeti: AT",
                                "Gerilim Düşümü ve Akım Hesabı: ZT1",
+                               "Gerilim Düşümü ve Akım Hesabı: ZT2",
                                "Kolon Şeması",
-                           }))
-        << (set.notes.empty() ? "" : set.notes.front());
+                           }));
     EXPECT_TRUE(set.notes.empty()) << set.notes.front();
 
     // The contents names every page with its number.
     const Cad& contents = *pageTitled(set, "İçindekiler")->drawing;
-    const auto entries = test::texts(contents);
     for (size_t i = 0; i < set.pages.size(); ++i) {
         EXPECT_TRUE(test::hasText(contents, set.pages[i].title)) << set.pages[i].title;
         EXPECT_TRUE(test::hasText(contents, std::to_string(i + 1)));
     }
 
-    // The plan at 1/50 on A4; the tables fitted.
+    // The plan at 1/50 within its page; the tables fitted.
     const ProjectPage& plan = *pageTitled(set, "Plan: ornek");
     EXPECT_DOUBLE_EQ(plan.mmPerUnit, 0.2);
     EXPECT_LE(plan.area.width() * 0.2, pageWidthMm(plan));
@@ -104,13 +118,20 @@ TEST(ProjectSet, SampleProjectPagesInOrderWithContents) {
     EXPECT_EQ(set.schedules[2].table.totals.power, 85760);
     EXPECT_TRUE(test::hasText(*pageTitled(set, "Yükleme Cetveli: AT")->drawing, "85760"));
 
-    // The calculation is the one the menu draws for that socket, on a page of its own.
-    const Cad& drop = *pageTitled(set, "Gerilim Düşümü ve Akım Hesabı: ZT1")->drawing;
-    EXPECT_TRUE(test::hasText(drop, "GERİLİM DÜŞÜMÜ HESABI"));
-    EXPECT_TRUE(test::hasText(drop, "Kritik Linye Hattı:  %e2=0,074x(PxL)/S = 0,074x(0,3x5,38 + "
-                                    "0,6x3,27 + 0,9x4,02 + 1,2x3,08 + 1,5x4,6)/2,5=0,53"));
-    EXPECT_TRUE(test::hasText(drop, "%e=%e1+%e2=0,15 + 0,53 = 0,68 < 1.5"));
-    EXPECT_FALSE(test::hasText(drop, "ZT2"));
+    // Each calculation is the menu's for the check's critical socket, and its total drop is
+    // the one the check reports.
+    for (const BoardCheck& b : check.boards) {
+        if (b.criticalCircuit == 0)
+            continue;
+        const ProjectPage* page = pageTitled(set, "Gerilim Düşümü ve Akım Hesabı: " + b.label);
+        ASSERT_NE(page, nullptr) << b.label;
+        EXPECT_TRUE(test::hasText(*page->drawing, "GERİLİM DÜŞÜMÜ HESABI"));
+        const auto totals = test::textsStartingWith(*page->drawing, "%e=");
+        ASSERT_EQ(totals.size(), 1u);
+        EXPECT_NE(totals[0].text.find(" = " + formatNumber(b.dropPercent) + " < 1.5"),
+                  std::string::npos)
+            << totals[0].text;
+    }
 
     // The riser diagram of three normal floors with two flats each; the cover with the
     // building's installed power.
@@ -118,9 +139,30 @@ TEST(ProjectSet, SampleProjectPagesInOrderWithContents) {
     EXPECT_TRUE(test::hasText(*pageTitled(set, "Kapak")->drawing, "85760"));
 }
 
+TEST(ProjectSet, CalculationTakesTheDrawnSectionsAndTheBoardsFloor) {
+    Sample s;
+    ProjectSetInput in = checkedInput(s.cad);
+    // The farthest of the five sockets in line on circuit 4 of ZT1 with a main feeder of 25 m.
+    in.critical = {{EntityId(0x305), EntityId(0x332)}};
+    in.feed.mainMetres = 25;
+    const ProjectSet set = buildProjectSet(s.cad, in);
+    const ProjectPage* page = pageTitled(set, "Gerilim Düşümü ve Akım Hesabı: ZT1");
+    ASSERT_NE(page, nullptr);
+    const Cad& drop = *page->drawing;
+    // The circuit as the menu calculates it.
+    EXPECT_TRUE(test::hasText(drop, "Kritik Linye Hattı:  %e2=0,074x(PxL)/S = 0,074x(0,3x5,38 + "
+                                    "0,6x3,27 + 0,9x4,02 + 1,2x3,08 + 1,5x4,6)/2,5=0,53"));
+    // The main feeder with the 16 mm² marked on it (the page alone would take 10 mm²), and
+    // the riser of a ground-floor board without the 3 m of a floor: 8,36 − 3 m.
+    EXPECT_TRUE(test::hasText(drop, "Ana Besleme Hattı(Bakır):  %e=0,0124x(PxL)/S = "
+                                    "0,0124x(36,968x25) / 16=0,72 < 1.5"));
+    EXPECT_TRUE(test::hasText(drop, "Kritik Kolon Hattı:  %e1=0,0124x(PxL)/S = "
+                                    "0,0124x(5,88x5,36) / 4=0,1"));
+}
+
 TEST(ProjectSet, CalculationThatCannotBeDrawnIsNotedAndTheRestIsMade) {
     Sample s;
-    ProjectSetInput in = sampleInput(s.cad);
+    ProjectSetInput in = checkedInput(s.cad);
     // A board, not a socket, as the critical circuit's far end.
     in.critical = {{EntityId(0x305), EntityId(0x305)}};
     const ProjectSet set = buildProjectSet(s.cad, in);
@@ -140,9 +182,7 @@ TEST(ProjectSet, EarthingSheetOfTheDrawingGetsItsPage) {
     sheet.total = "3,84";
     sheet.limit = "166,67";
     drawEarthingSheet(cad, TableOrigin{5000, 3000}, sheet);
-    ProjectSetInput in;
-    in.paths = DataPaths(DEVREPLAN_SOURCE_DATA_DIR, fs::temp_directory_path());
-    const ProjectSet set = buildProjectSet(cad, in);
+    const ProjectSet set = buildProjectSet(cad, baseInput());
     const ProjectPage* earthing = pageTitled(set, "Temel Topraklama Hesabı");
     ASSERT_NE(earthing, nullptr);
     EXPECT_TRUE(test::hasText(*earthing->drawing, "TEMEL  TOPRAKLAMA   HESABI"));
@@ -202,7 +242,11 @@ TEST(ProjectSet, RiserOptionsFromBoardNames) {
         int floors, flats;
         bool elevator;
     } cases[] = {
-        {{"ZT1", "ZT2", "AT", "NT1-1", "NT2-1", "NT3-1", "NT1-2", "NT2-2", "NT3-2"}, true, 3, 2, false},
+        {{"ZT1", "ZT2", "AT", "NT1-1", "NT2-1", "NT3-1", "NT1-2", "NT2-2", "NT3-2"},
+         true,
+         3,
+         2,
+         false},
         {{"ZT", "NT1", "NT2", "NT3", "NT4", "NT5", "AS1"}, true, 5, 1, true},
         {{"AT", "DT1", "U"}, false, 0, 0, false},
     };
@@ -244,7 +288,9 @@ TEST(ProjectWorkbook, ReadBackByAnIndependentReader) {
     if (std::system("command -v xlsx2csv >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xlsx2csv is not installed (scripts/install-deps installs it)";
     Sample s;
-    const ProjectSet set = buildProjectSet(s.cad, sampleInput(s.cad));
+    ProjectSetInput in = checkedInput(s.cad);
+    in.findings = {{"ters_hat", "hata", "Ters çizilmiş hat", {EntityId(0x331)}}};
+    const ProjectSet set = buildProjectSet(s.cad, in);
     const fs::path file =
         fs::temp_directory_path() / ("dvp-project-" + std::to_string(::getpid()) + ".xlsx");
     std::string error;
