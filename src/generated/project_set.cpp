@@ -5,7 +5,6 @@
 #include "generated/project_set.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <set>
 
 #include "calc/forms/frm_toprak.h"
@@ -33,10 +32,8 @@ namespace {
 class SetInteraction : public ScriptedInteraction {
 public:
     explicit SetInteraction(const FeedSettings& feed) : m_feed(feed) {}
-    // The next calculation's board floor and the sections of its riser and main feeder
-    // (0: the settings').
-    void useBoard(int floor, double riser, double main) {
-        m_floor = floor;
+    // The sections of the next calculation's riser and main feeder (0: the settings').
+    void useSections(double riser, double main) {
         m_riserSection = riser;
         m_mainSection = main;
     }
@@ -61,11 +58,11 @@ public:
 
 private:
     void fillSetup(Form& form) const {
-        // The farthest board's name stays as the calculation set it; its floor is the
-        // board's own (3 m of riser a floor).
+        // The farthest board's name stays as the calculation set it; its floor (3 m of riser
+        // a floor) is the settings' unless the board is fed straight by the main feeder.
         form.edit("anaboy", formatNumber(m_feed.mainMetres));
-        if (m_floor >= 0 && form.find("tabloyeri") && form.control("tabloyeri").enabled)
-            form.edit("tabloyeri", std::to_string(m_floor));
+        if (form.control("tabloyeri").text != "0")
+            form.edit("tabloyeri", formatNumber(m_feed.floor));
         const char* feedForm = m_feed.feedForm == FeedForm::SingleSingle  ? "tektek"
                                : m_feed.feedForm == FeedForm::ThreeSingle ? "uctek"
                                                                           : "ucuc";
@@ -106,21 +103,9 @@ private:
     }
 
     FeedSettings m_feed;
-    int m_floor = -1;
     double m_riserSection = 0;
     double m_mainSection = 0;
 };
-
-// The floor a board stands on by its name: "ZT…" the ground floor 0, "NT3", "NT3-2" the
-// third; nothing for other names (the calculation's own default then holds).
-int boardFloor(const std::string& label) {
-    const std::string n = turkishUpper(label);
-    if (n.starts_with("ZT"))
-        return 0;
-    if (n.starts_with("NT") && n.size() > 2 && n[2] >= '0' && n[2] <= '9')
-        return std::atoi(n.c_str() + 2);
-    return -1;
-}
 
 // The section marked on a board's feeding line ("5x16" → 16), as the check reads it; 0 when
 // the line carries no marker.
@@ -296,8 +281,7 @@ void Assembly::voltageDrops() {
         for (EntityId b : m_in.boards)
             if (boardKindOf(boardLabel(m_work, b)) == BoardKind::Main)
                 mainBoard = b;
-        m_ui.useBoard(boardFloor(label), drawnFeedSection(m_work, c.board),
-                      drawnFeedSection(m_work, mainBoard));
+        m_ui.useSections(drawnFeedSection(m_work, c.board), drawnFeedSection(m_work, mainBoard));
         FrmToprak form;
         const VoltageDropOutcome out = gerakimhesap(m_work, m_ui, c.socket, *origin, form, ctx);
         std::vector<EntityId> added;

@@ -139,7 +139,7 @@ TEST(ProjectSet, SampleProjectPagesInOrderWithContents) {
     EXPECT_TRUE(test::hasText(*pageTitled(set, "Kapak")->drawing, "85760"));
 }
 
-TEST(ProjectSet, CalculationTakesTheDrawnSectionsAndTheBoardsFloor) {
+TEST(ProjectSet, CalculationTakesTheDrawnSections) {
     Sample s;
     ProjectSetInput in = checkedInput(s.cad);
     // The farthest of the five sockets in line on circuit 4 of ZT1 with a main feeder of 25 m.
@@ -152,12 +152,9 @@ TEST(ProjectSet, CalculationTakesTheDrawnSectionsAndTheBoardsFloor) {
     // The circuit as the menu calculates it.
     EXPECT_TRUE(test::hasText(drop, "Kritik Linye Hattı:  %e2=0,074x(PxL)/S = 0,074x(0,3x5,38 + "
                                     "0,6x3,27 + 0,9x4,02 + 1,2x3,08 + 1,5x4,6)/2,5=0,53"));
-    // The main feeder with the 16 mm² marked on it (the page alone would take 10 mm²), and
-    // the riser of a ground-floor board without the 3 m of a floor: 8,36 − 3 m.
+    // The main feeder with the 16 mm² marked on it (the page alone would take 10 mm²).
     EXPECT_TRUE(test::hasText(drop, "Ana Besleme Hattı(Bakır):  %e=0,0124x(PxL)/S = "
                                     "0,0124x(36,968x25) / 16=0,72 < 1.5"));
-    EXPECT_TRUE(test::hasText(drop, "Kritik Kolon Hattı:  %e1=0,0124x(PxL)/S = "
-                                    "0,0124x(5,88x5,36) / 4=0,1"));
 }
 
 TEST(ProjectSet, CalculationThatCannotBeDrawnIsNotedAndTheRestIsMade) {
