@@ -1,8 +1,10 @@
-// devreplan-cli check FILE [--json] [--save OUT]: "Proje Denetimi" on a drawing: every board
-// counted sub-boards first, its demand, the critical circuit's drop, the risers' and the main
-// feeder's currents, and the findings. A text report by default, JSON with --json. The exit
-// code is 1 when a finding of error severity exists. The input file is never written; --save
-// writes the checked drawing (with the stored totals) to OUT.
+// devreplan-cli check FILE [--json] [--save OUT] [--pdf OUT.pdf] [--xlsx OUT.xlsx]: "Proje
+// Denetimi" on a drawing: every board counted sub-boards first, its demand, the critical
+// circuit's drop, the risers' and the main feeder's currents, and the findings. A text report
+// by default, JSON with --json. The exit code is 1 when a finding of error severity exists.
+// The input file is never written; --save writes the checked drawing (with the stored totals)
+// to OUT. --pdf and --xlsx write the project set: every document in one PDF, the schedules and
+// findings in one workbook.
 #include <filesystem>
 #include <iostream>
 
@@ -10,17 +12,22 @@
 
 #include "calc/project_check.h"
 #include "cli/cli_common.h"
+#include "cli/project_set_files.h"
 #include "engine/handle_text.h"
 #include "engine/numbers.h"
 #include "engine/scripted_interaction.h"
+#include "engine/text_case.h"
 
 namespace dvp::cli {
 
 namespace {
 
-const char* kCheckUsage = "Kullanım: devreplan-cli check DOSYA [--json] [--save ÇIKTI]\n"
-                          "  ÇIKTI: .dvp veya .dxf; girdi dosyasının kendisi olamaz.\n"
-                          "  \"-\" ile başlayan dosya adlarından önce -- yazın.\n";
+const char* kCheckUsage =
+    "Kullanım: devreplan-cli check DOSYA [--json] [--save ÇIKTI] [--pdf PROJE.pdf]\n"
+    "          [--xlsx PROJE.xlsx]\n"
+    "  ÇIKTI: .dvp veya .dxf; girdi dosyasının kendisi olamaz.\n"
+    "  --pdf ve --xlsx proje dosyasını (tüm paftalar, cetveller ve bulgular) yazar.\n"
+    "  \"-\" ile başlayan dosya adlarından önce -- yazın.\n";
 
 nlohmann::ordered_json handlesJson(const std::vector<EntityId>& ids) {
     nlohmann::ordered_json a = nlohmann::ordered_json::array();
@@ -46,9 +53,10 @@ std::string checkJson(const ProjectCheck& c) {
         j["label"] = b.label;
         j["total_W"] = counted ? nlohmann::ordered_json(b.totalW) : nlohmann::ordered_json();
         j["demand_W"] = counted ? nlohmann::ordered_json(b.demandW) : nlohmann::ordered_json();
-        j["critical_circuit"] =
-            b.criticalCircuit > 0 ? nlohmann::ordered_json(b.criticalCircuit) : nlohmann::ordered_json();
-        j["drop_percent"] = b.criticalCircuit > 0 ? nlohmann::ordered_json(b.dropPercent) : nlohmann::ordered_json();
+        j["critical_circuit"] = b.criticalCircuit > 0 ? nlohmann::ordered_json(b.criticalCircuit)
+                                                      : nlohmann::ordered_json();
+        j["drop_percent"] = b.criticalCircuit > 0 ? nlohmann::ordered_json(b.dropPercent)
+                                                  : nlohmann::ordered_json();
         boards.push_back(std::move(j));
     }
     nlohmann::ordered_json findings = nlohmann::ordered_json::array();
@@ -96,7 +104,7 @@ std::string checkReport(const ProjectCheck& c) {
 }
 
 int runCheck(int argc, char** argv) {
-    std::string file, save;
+    std::string file, save, pdf, xlsx;
     bool json = false, optionsEnd = false;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
@@ -106,6 +114,10 @@ int runCheck(int argc, char** argv) {
             json = true;
         } else if (!optionsEnd && a == "--save" && i + 1 < argc) {
             save = argv[++i];
+        } else if (!optionsEnd && a == "--pdf" && i + 1 < argc) {
+            pdf = argv[++i];
+        } else if (!optionsEnd && a == "--xlsx" && i + 1 < argc) {
+            xlsx = argv[++i];
         } else if ((optionsEnd || a.empty() || a[0] != '-') && file.empty()) {
             file = a;
         } else {
@@ -113,7 +125,13 @@ int runCheck(int argc, char** argv) {
             return kExitUsage;
         }
     }
-    if (file.empty() || (!save.empty() && samePath(file, save))) {
+    // No output may replace the drawing read.
+    const auto overwrites = [&](const std::string& out) {
+        return !out.empty() && samePath(file, out);
+    };
+    if (file.empty() || overwrites(save) || overwrites(pdf) || overwrites(xlsx) ||
+        (!pdf.empty() && !endsWithIgnoreCase(pdf, ".pdf")) ||
+        (!xlsx.empty() && !endsWithIgnoreCase(xlsx, ".xlsx"))) {
         std::cerr << kCheckUsage;
         return kExitUsage;
     }
@@ -131,6 +149,20 @@ int runCheck(int argc, char** argv) {
     std::cout << (json ? checkJson(c) : checkReport(c));
     if (!save.empty() && !saveCountedDrawing(cad, save))
         return kExitMessage;
+    if (!pdf.empty() || !xlsx.empty()) {
+        // The set is made from a copy; what it says goes beside the JSON, not into it.
+        std::error_code ec;
+        const auto exeDir = std::filesystem::canonical("/proc/self/exe", ec).parent_path();
+        ProjectSetInput base;
+        base.paths = DataPaths::fromEnvironment(exeDir / "data");
+        base.settings = ayaroku(base.paths);
+        base.cosPhi = options.cosPhi;
+        base.projectName = std::filesystem::path(file).stem().string();
+        const int rc = writeProjectSetFiles(cad, projectSetInput(c, base), pdf, xlsx,
+                                            json ? std::cerr : std::cout);
+        if (rc != kExitDone)
+            return rc;
+    }
     return c.hasErrors() ? kExitMessage : kExitDone;
 }
 
