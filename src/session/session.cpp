@@ -46,6 +46,7 @@ Session::Session(Interaction& ui, SessionOptions options)
     installSymbols();
     installLighting();
     installRecovery();
+    installProjectCheck();
 }
 
 Session::~Session() {

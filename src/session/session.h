@@ -30,6 +30,8 @@ class Form;
 class PickListForm;
 struct IletiServices;
 class RecoveryStore;
+class LabelIndex;
+struct ProjectCheck;
 struct Clipboard;
 struct FileCommandHooks;
 
@@ -63,6 +65,8 @@ public:
     virtual bool showAerialView() { return false; }
     // The information box `Text3` of the status bar (cleared by every mouse move).
     virtual void showInformation(const std::string& text) {}
+    // A project check ran: its findings list beside the drawing shows the new result.
+    virtual void projectChecked() {}
     // The placing tools' outline over the drawing changed (only the overlay is painted).
     virtual void outlineChanged() {}
 };
@@ -231,6 +235,20 @@ public:
     // one). A file that is gone is said so and leaves the list. True when it was opened.
     bool openRecent(const std::string& path);
 
+    // ---- Project check (session_check.cpp) ----
+    // "Proje Denetimi": the whole check; the feed settings asked once when the drawing keeps
+    // none; the boards' totals stored as one undo step. The window shows the findings.
+    const ProjectCheck& checkProject();
+    // The check again after edits: nothing asked, nothing stored, the drawing and its
+    // modified state left as they were. While an engine command runs the last result stays
+    // (the count would cancel the command) and false is returned.
+    bool recheckProject();
+    // The last check's result; nothing before the first check.
+    const ProjectCheck* lastProjectCheck() const { return m_projectCheck.get(); }
+    // A click on finding `index` of the last check: its entities selected and the view
+    // zoomed to them. False when there is no such finding or none of its entities remains.
+    bool showFinding(size_t index);
+
     // ---- RouterHost ----
     void refreshCaption() override;
     void showCaption(const std::string& text) override { m_ui.setCaption(text); }
@@ -279,6 +297,9 @@ private:
     std::optional<LayoutChoice> layoutDialog();
     // After a file command: the drawing's name follows the path, the window follows the state.
     void followState();
+    // session_check.cpp
+    void installProjectCheck();
+    const ProjectCheck& runCheck(bool quiet);
     // session_recovery.cpp
     void installRecovery();
     void loadProgramSettings();
@@ -314,6 +335,8 @@ private:
     uint64_t m_autosavedCount = 0;
     int m_autosaveMinutes = 5;
     std::vector<std::string> m_recentFiles;
+    std::shared_ptr<ProjectCheck> m_projectCheck;
+    std::shared_ptr<LabelIndex> m_checkLabels;
     SessionView m_headless;
     SessionView* m_view = &m_headless;
 };

@@ -241,6 +241,8 @@ void Session::installMenus() {
     planned("mnuolaylar", "mnukolsem", "Kolon Şeması");
     planned("mnuolaylar", "mnukapak", "Kapak");
     planned("mnuolaylar", "mnusulamapr", "Sulama Projeleri");
+    t.separator("mnuolaylar");
+    planned("mnuolaylar", "mnuprojedenetimi", "Proje Denetimi");
 
     // ---- Ayarlar ----
     topMenu("mnuayarlar", "Ayarlar");
