@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/geometry.h"
 #include "engine/handle.h"
@@ -69,6 +70,11 @@ struct ProgramState {
     // The element being placed or edited, and the neighbourhood cache of the last snap.
     ElementRecord currentElement;
     NearbyGeometry nearbyGeometry;
+    // The electrical pen: the entity the next press continues from (0 ends the chain), the
+    // layer the guide lines being converted go to, and the lines the last conversion moved.
+    EntityId penChainEnd;
+    std::string guideTargetLayer = layer::kSocket;
+    std::vector<EntityId> convertedLines;
 
     // The main window's view of the drawing: its path (empty for an unsaved drawing), the
     // electrical toolbar width, whether the tool frames are enabled, the print-scale caption.

@@ -44,6 +44,7 @@ Session::Session(Interaction& ui, SessionOptions options)
     installAids();
     installGeneratedDrawings();
     installSymbols();
+    installPen();
     installLighting();
     installRecovery();
     installProjectCheck();

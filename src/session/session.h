@@ -146,6 +146,10 @@ public:
     // coordinates; empty when none).
     const Primitives& toolOutline() const { return m_toolOutline; }
     void setToolOutline(Primitives outline);
+    // The electrical pen's preview: the lines a press would draw (green, 2 pixels) and the
+    // symbols it would insert (3 pixels); empty when none.
+    const Primitives& penLines() const { return m_penLines; }
+    const Primitives& penSymbols() const { return m_penSymbols; }
 
     // ---- Electrical symbols ----
     // A double-click on an entity with a symbol tool down: the symbol editor.
@@ -273,6 +277,8 @@ private:
     void installCalculations();
     // The electrical symbols' tools, their pickers and the double-click editing.
     void installSymbols();
+    // The electrical pen `kalem` (session_pen.cpp).
+    void installPen();
     // The load schedules' entries, buttons and point actions (session_schedules.cpp).
     void installSchedules();
     // The drawing aids: offset, break, corner, mirror repair, names, scale, symbol library
@@ -330,6 +336,8 @@ private:
     ImageWriter m_imageWriter;
     bool m_magnifierOn = false;
     Primitives m_toolOutline;
+    Primitives m_penLines;
+    Primitives m_penSymbols;
     std::unique_ptr<RecoveryStore> m_recovery;
     uint64_t m_changeCount = 0;
     uint64_t m_autosavedCount = 0;

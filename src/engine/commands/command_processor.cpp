@@ -548,7 +548,12 @@ PressAnswer CommandProcessor::pointerPress(Point world, int btn, bool shift) {
             m_cad.emit(p);
         }
     }
+    m_pressTaken = false;
     emitMouse(EventType::MouseDown, world, btn, shift);
+    if (m_pressTaken) {
+        m_pressTaken = false;
+        return {};
+    }
     if (btn == button::Middle)
         return {};
     if (btn == button::Right) {

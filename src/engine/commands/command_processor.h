@@ -90,6 +90,9 @@ public:
     // The entity the next press or double click finds under the cursor, instead of the one
     // the pick aperture finds (scripts name it).
     void overrideNextPick(EntityId e) { m_pickOverride = e; }
+    // Called by a tool while it handles the mouse-down event of a left press: the press is
+    // the tool's, and the engine neither picks nor passes it to a command.
+    void takePress() { m_pressTaken = true; }
     // A line submitted in the command line; an empty line is Enter.
     void submit(std::string_view text);
     void enter();
@@ -213,6 +216,7 @@ private:
     std::optional<EntityId> m_pickOverride;
     int m_aperturePixels = 10;
     int m_pickPixels = 5;
+    bool m_pressTaken = false;
     std::vector<std::pair<Point, double>> m_views; // zoom history: centre and scale
 };
 
