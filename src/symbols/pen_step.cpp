@@ -144,8 +144,8 @@ PenPlan guideMeetsLine(const NearbyGeometry& cache, const PenItem& a, const PenI
 }
 
 // Case c: a line from a symbol to an installation line ends in a junction box on it.
-PenPlan symbolMeetsLine(const NearbyGeometry& cache, const PenItem& a, const PenItem& t,
-                        Point s, const PenInput& in) {
+PenPlan symbolMeetsLine(const NearbyGeometry& cache, const PenItem& a, const PenItem& t, Point s,
+                        const PenInput& in) {
     const auto seg = pickedSegment(cache, in.press, t.id);
     if (!seg)
         return PenPlan::refused(kPenWrongSelection);

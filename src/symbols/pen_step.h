@@ -15,9 +15,9 @@
 namespace dvp {
 
 struct PenInput {
-    Point press;      // G
+    Point press;       // G
     EntityId chainEnd; // A, the single selected entity
-    EntityId picked;  // T, the entity under the cursor
+    EntityId picked;   // T, the entity under the cursor
     bool shift = false;
     bool polar = false; // polar tracking on
 };

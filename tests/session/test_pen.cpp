@@ -86,7 +86,7 @@ protected:
                json settings = json::object()) {
         if (from)
             settings["selection"] = {hex(from)};
-        json ev = {{"kind", "press"}, {"x", g.x}, {"y", g.y}, {"button", "left"},
+        json ev = {{"kind", "press"},       {"x", g.x},      {"y", g.y}, {"button", "left"},
                    {"picked", hex(picked)}, {"shift", shift}};
         json rel = {{"kind", "release"}, {"x", g.x}, {"y", g.y}, {"button", "left"}};
         return play(json{{"settings", settings}, {"events", {ev, rel}}});
@@ -206,16 +206,14 @@ TEST_F(PenTest, PolarTrackingStraightensWithinFifteenDegrees) {
         const double c = std::cos(degrees * kPi / 180), sn = std::sin(degrees * kPi / 180);
         const Point g{round2(s.x + 100 * c), round2(s.y + 100 * sn)};
         // 10° off: horizontal, |SE|·cos 10° long; 20° off: as pressed.
-        const Point end = degrees == 10
-                              ? Point{s.x + std::hypot(g.x - s.x, g.y - s.y) * c, s.y}
-                              : g;
+        const Point end =
+            degrees == 10 ? Point{s.x + std::hypot(g.x - s.x, g.y - s.y) * c, s.y} : g;
         const EntityId socket = insert("Tek Faz Topraklı Priz", s);
         const auto before = entities();
         press(socket, g, {}, false, {{"polar", true}});
         expectLines(linesSince(before), {{s, end}}, "elkDuvar");
     }
 }
-
 
 TEST_F(PenTest, GuideLedIntoTheFreeBoardOutputsFromTheNearerEnd) {
     const EntityId board = insert("Tali Işık Panosu", {200, 10});
@@ -249,8 +247,8 @@ TEST_F(PenTest, GuideLedIntoTheFreeBoardOutputsFromTheNearerEnd) {
     };
     for (const Lead& l : leads) {
         SCOPED_TRACE(l.consumer.y);
-        const EntityId socket = insert("Tek Faz Topraklı Priz", l.consumer,
-                                       l.consumer.x < 200 ? 0 : 180);
+        const EntityId socket =
+            insert("Tek Faz Topraklı Priz", l.consumer, l.consumer.x < 200 ? 0 : 180);
         const auto before = entities();
         press(socket, l.guideEnd);
         press({}, {200, 10}, board);
@@ -327,8 +325,8 @@ TEST_F(PenTest, GuideMeetingALightLineAtSixtyDegreesGetsAJunctionBox) {
             pieces.push_back(l);
     const bool lightKept = cad().drawing().contains(light);
     if (lightKept)
-        pieces.insert(pieces.begin(), {"elkisikhat", cad().cadLineStart(light),
-                                       cad().cadLineEnd(light)});
+        pieces.insert(pieces.begin(),
+                      {"elkisikhat", cad().cadLineStart(light), cad().cadLineEnd(light)});
     ASSERT_EQ(pieces.size(), 2u);
     EXPECT_NEAR(pieces[0].b.x, 207.74 - 2.4, 0.006);
     EXPECT_NEAR(pieces[1].a.x, 207.74 + 2.4, 0.006);
@@ -421,8 +419,7 @@ TEST_F(PenTest, LinesAtAFeedStopOnItsEdge) {
     press(socket, {100, 150}, feed);
     // From the feed on, the next line starts 2.4 off its centre too.
     press({}, {200, 150});
-    expectLines(linesSince(before), {{{5, 150}, {97.6, 150}}, {{102.4, 150}, {200, 150}}},
-                nullptr);
+    expectLines(linesSince(before), {{{5, 150}, {97.6, 150}}, {{102.4, 150}, {200, 150}}}, nullptr);
 }
 
 TEST_F(PenTest, ConversionLayerIsDecidedByTheSymbolTheChainStartsFrom) {
@@ -438,8 +435,7 @@ TEST_F(PenTest, ConversionLayerIsDecidedByTheSymbolTheChainStartsFrom) {
     const Case cases[] = {
         {"Telefon Priz", {100, 150}, "Telefon Dağıtım Kutusu", {300, 150}, "elktelefonhat"},
         {"Avize Armatür", {100, 150}, "Adi Anahtar", {297.6, 150}, "elkisikhat"},
-        {"Tek Faz Topraklı Priz", {100, 150}, "Tek Faz Topraklı Priz", {300, 150},
-         "elkprizhat"},
+        {"Tek Faz Topraklı Priz", {100, 150}, "Tek Faz Topraklı Priz", {300, 150}, "elkprizhat"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from);
@@ -477,8 +473,8 @@ TEST_F(PenTest, ConversionFollowingMoreThanAHundredLinesUndoesThePress) {
             // The new line and 99 guides: a hundred lines followed, all converted.
             EXPECT_TRUE(messages(r).empty());
             EXPECT_EQ(m_session->state().convertedLines.size(), 100u);
-            EXPECT_EQ(cad().cadLayerName(cad().cadEntityLayerId(
-                          m_session->state().convertedLines.back())),
+            EXPECT_EQ(cad().cadLayerName(
+                          cad().cadEntityLayerId(m_session->state().convertedLines.back())),
                       "elkprizhat");
         } else {
             EXPECT_EQ(messages(r), (std::vector<std::string>{
@@ -605,8 +601,8 @@ TEST_F(PenTest, PolylineChainEndIsRefusedOnTheMove) {
     const EntityId pl = cad().cadAddPolyline();
     const json r = play(json{{"settings", {{"selection", {hex(pl)}}}},
                              {"events", {{{"kind", "move"}, {"x", 150}, {"y", 60}}}}});
-    EXPECT_EQ(messages(r), (std::vector<std::string>{
-                               "Lütfen seçtiginiz hat parçasını silip yeniden çiziniz."}));
+    EXPECT_EQ(messages(r),
+              (std::vector<std::string>{"Lütfen seçtiginiz hat parçasını silip yeniden çiziniz."}));
     EXPECT_TRUE(selection().empty());
 }
 
