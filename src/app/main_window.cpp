@@ -30,6 +30,7 @@
 #include "files/drawing_files.h"
 #include "files/file_commands.h"
 #include "render/icons.h"
+#include "render/project_pdf.h"
 
 namespace dvp::app {
 
@@ -74,6 +75,10 @@ MainWindow::MainWindow(MainWindowOptions options)
         error = "";
         return false;
     });
+    m_session->setProjectPdfWriter(
+        [](const ProjectSet& set, const std::string& path, std::string& error) {
+            return render::writeProjectPdf(set, path, error);
+        });
     startUp();
     installDesktop();
     updateCommandAvailability();

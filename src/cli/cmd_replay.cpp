@@ -12,6 +12,7 @@
 #include "engine/text_case.h"
 #include "files/file_commands.h"
 #include "render/export.h"
+#include "render/project_pdf.h"
 #include "session/replay.h"
 #include "session/session.h"
 
@@ -112,6 +113,11 @@ int runReplay(int argc, char** argv) {
         options.whiteBackground = true;
         return render::exportDrawing(session.cad().drawing(), path, error, options);
     });
+
+    session.setProjectPdfWriter(
+        [](const ProjectSet& set, const std::string& path, std::string& error) {
+            return render::writeProjectPdf(set, path, error);
+        });
 
     const ReplayOutcome outcome = playReplay(session, ui, *script);
     if (outcome.exitCode == kExitUsage) {

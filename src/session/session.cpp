@@ -43,6 +43,7 @@ Session::Session(Interaction& ui, SessionOptions options)
     installSchedules();
     installAids();
     installGeneratedDrawings();
+    installProjectSet();
     installSymbols();
     installPen();
     installLighting();

@@ -33,6 +33,7 @@ class RecoveryStore;
 class LabelIndex;
 struct ProjectCheck;
 struct Clipboard;
+struct ProjectSet;
 struct FileCommandHooks;
 
 // What the session tells the window around it. Every method has a headless default.
@@ -199,6 +200,11 @@ public:
     // with the reason in `error`.
     using ImageWriter = std::function<bool(const std::string& path, std::string& error)>;
     void setImageWriter(ImageWriter writer) { m_imageWriter = std::move(writer); }
+    // What writes the project set's PDF (the painting side, render/project_pdf); false with
+    // the reason in `error`. Without one the command writes the workbook only and says so.
+    using ProjectPdfWriter =
+        std::function<bool(const ProjectSet& set, const std::string& path, std::string& error)>;
+    void setProjectPdfWriter(ProjectPdfWriter writer) { m_projectPdfWriter = std::move(writer); }
 
     // ---- Lighting ----
     // "Özel Aydınlatma Hesabı Yap" of the selections dialog: the dialog `Ayd` for the room in
@@ -292,6 +298,10 @@ private:
     bool freshGeneratedDrawing(const std::string& library);
     // "Kapak": the cover template filled in the scratch drawing and pasted.
     void coverPage();
+    // "Proje Dosyası Oluştur" (`mnuprojedosyasi`): the project set as a PDF and a workbook
+    // (session_project_set.cpp).
+    void installProjectSet();
+    void projectSetFiles();
     // The luminaire layout tools, the counting entries and the lighting calculation
     // (session_lighting.cpp).
     void installLighting();
@@ -334,6 +344,7 @@ private:
     // Tools owned by the session (circuit number, cross-section, ...).
     std::vector<std::shared_ptr<void>> m_ownedTools;
     ImageWriter m_imageWriter;
+    ProjectPdfWriter m_projectPdfWriter;
     bool m_magnifierOn = false;
     Primitives m_toolOutline;
     Primitives m_penLines;

@@ -243,6 +243,7 @@ void Session::installMenus() {
     planned("mnuolaylar", "mnusulamapr", "Sulama Projeleri");
     t.separator("mnuolaylar");
     planned("mnuolaylar", "mnuprojedenetimi", "Proje Denetimi");
+    planned("mnuolaylar", "mnuprojedosyasi", "Proje Dosyası Oluştur");
 
     // ---- Ayarlar ----
     topMenu("mnuayarlar", "Ayarlar");
