@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "calc/project_check.h"
-#include "engine/scripted_interaction.h"
 #include "engine/text_case.h"
 #include "files/file_commands.h"
 #include "generated/project_set.h"
@@ -54,15 +53,8 @@ void Session::projectSetFiles() {
     input.projectName =
         drawing.empty() ? std::string() : std::filesystem::path(drawing).stem().string();
     input.progress = [this](const std::string& text, int percent) { m_ui.progress(text, percent); };
-    ProjectCheckOptions options;
-    options.cosPhi = m_state.powerFactor;
-    options.demandMethod = input.settings.demandMethod;
-    options.storeTotals = false;
-    options.askFeedSettings = false;
-    const bool modified = m_cad.drawing().isModified();
-    ScriptedInteraction quiet;
-    const ProjectCheck check = runProjectCheck(m_cad, quiet, options);
-    m_cad.drawing().setModified(modified);
+    // The quiet check: nothing asked, the totals taken back, the findings list refreshed.
+    const ProjectCheck& check = runCheck(true);
 
     const ProjectSet set = buildProjectSet(m_cad, projectSetInput(check, input));
     std::string report;
