@@ -5,7 +5,6 @@
 #include "generated/project_set.h"
 
 #include <algorithm>
-#include <set>
 
 #include "calc/forms/frm_toprak.h"
 #include "calc/project_check_electrics.h"
@@ -168,7 +167,7 @@ private:
         if (m_in.progress)
             m_in.progress(text, percent);
     }
-    bool copyDrawing(Cad& plan);
+    bool copyDrawing();
     void schedules();
     void summary();
     void voltageDrops();
@@ -176,26 +175,25 @@ private:
     const Cad& m_user;
     const ProjectSetInput& m_in;
     SetInteraction m_ui;
-    Cad m_work;
+    // The copy counted and calculated on; the plan sheets show it too, since every
+    // calculation drawn on it is taken away again and stored totals are not drawn.
+    std::shared_ptr<Cad> m_copy = std::make_shared<Cad>();
+    Cad& m_work = *m_copy;
     ProjectSet m_set;
     std::vector<ProjectPage> m_body; // the pages after the plan sheets
 };
 
-bool Assembly::copyDrawing(Cad& plan) {
+bool Assembly::copyDrawing() {
     // The program's own writer and reader: handles, tags and extended data come across, so
-    // the boards and sockets of the input name the same entities in the copy. Two copies:
-    // one to count and calculate on, one for the plan sheets as the plan is.
-    const std::string dxf = writeDxf(m_user.drawing());
-    for (Cad* copy : {&m_work, &plan}) {
-        LoadReport report;
-        std::string error;
-        if (!readDxf(dxf, copy->drawing(), report, error)) {
-            m_set.notes.push_back(error);
-            return false;
-        }
-        copy->drawing().history().clear();
-        copy->drawing().setModified(false);
+    // the boards and sockets of the input name the same entities in the copy.
+    LoadReport report;
+    std::string error;
+    if (!readDxf(writeDxf(m_user.drawing()), m_work.drawing(), report, error)) {
+        m_set.notes.push_back(error);
+        return false;
     }
+    m_work.drawing().history().clear();
+    m_work.drawing().setModified(false);
     return true;
 }
 
@@ -255,20 +253,20 @@ void Assembly::voltageDrops() {
     ctx.demandMethod = m_in.settings.demandMethod;
     ctx.labels = &labels;
     const size_t n = m_in.critical.size();
+    // Each calculation's entities are taken away after it, so the plan ends where it did.
+    const std::vector<EntityId> planIds = m_work.drawing().entityIds();
+    const EntityId last = planIds.empty() ? EntityId{} : planIds.back();
+    // Drawn beside the plan, where it meets nothing of it, then moved to its own page.
+    const Box ext = m_work.drawing().extents();
+    const auto origin =
+        tableOriginFromPoint({ext.empty() ? 0 : ext.max.x + 2000, ext.empty() ? 0 : ext.max.y});
     for (size_t i = 0; i < n; ++i) {
         const ProjectCritical& c = m_in.critical[i];
         const std::string label = boardLabel(m_work, c.board);
         progress("Gerilim düşümü hesabı: " + label,
                  60 + static_cast<int>(25 * i / std::max<size_t>(n, 1)));
-        // Drawn beside the plan, where it meets nothing of it, then moved to its own page.
-        const Box ext = m_work.drawing().extents();
-        const auto origin =
-            tableOriginFromPoint({ext.empty() ? 0 : ext.max.x + 2000, ext.empty() ? 0 : ext.max.y});
         if (!origin)
             continue;
-        std::set<EntityId> before;
-        for (EntityId id : m_work.drawing().entityIds())
-            before.insert(id);
         m_ui.clearTranscript();
         const TraceView view(m_work.drawing(), TraceScope::WholeDrawing);
         if (!view.isBlock(c.socket) || !view.nameEndsWith(c.socket, "Priz")) {
@@ -284,10 +282,11 @@ void Assembly::voltageDrops() {
         m_ui.useSections(drawnFeedSection(m_work, c.board), drawnFeedSection(m_work, mainBoard));
         FrmToprak form;
         const VoltageDropOutcome out = gerakimhesap(m_work, m_ui, c.socket, *origin, form, ctx);
+        // What the calculation drew: the entities after the last one of the plan.
         std::vector<EntityId> added;
-        for (EntityId id : m_work.drawing().entityIds())
-            if (!before.count(id))
-                added.push_back(id);
+        const Drawing& d = m_work.drawing();
+        for (EntityId id = last ? d.nextEntity(last) : d.firstEntity(); id; id = d.nextEntity(id))
+            added.push_back(id);
         if (out == VoltageDropOutcome::Drawn && !added.empty())
             m_body.push_back(fittedPage(ProjectPage::Kind::VoltageDrop,
                                         "Gerilim Düşümü ve Akım Hesabı: " + label,
@@ -303,10 +302,9 @@ void Assembly::voltageDrops() {
 
 ProjectSet Assembly::run() {
     progress("Çizim kopyalanıyor", 0);
-    auto plan = std::make_shared<Cad>();
-    if (!copyDrawing(*plan))
+    if (!copyDrawing())
         return std::move(m_set);
-    const std::vector<ProjectPage> planPages = planSheets(plan, m_in.projectName);
+    const std::vector<ProjectPage> planPages = planSheets(m_copy, m_in.projectName);
 
     schedules();
     summary();
