@@ -326,7 +326,7 @@ ProjectSet Assembly::run() {
 
     // Cover, contents, plan sheets, then the rest in the order they were made.
     std::vector<ProjectPage> pages;
-    if (auto cover = coverSheet(m_set.schedules, m_in.paths, m_in.projectName))
+    if (auto cover = coverSheet(m_set.schedules, m_in.paths))
         pages.push_back(fittedPage(ProjectPage::Kind::Cover, "Kapak", std::move(cover)));
     pages.insert(pages.end(), planPages.begin(), planPages.end());
     pages.insert(pages.end(), m_body.begin(), m_body.end());
@@ -349,8 +349,10 @@ ProjectSetInput projectSetInput(const ProjectCheck& check, ProjectSetInput base)
     }
     base.feed = check.settings;
     for (const Finding& f : check.findings)
-        base.findings.push_back(
-            {findingKindName(f.kind), severityName(f.severity), f.message, f.handles});
+        // The severity in the words of the check's report.
+        base.findings.push_back({findingKindName(f.kind),
+                                 f.severity == Severity::Error ? "hata" : "uyarı", f.message,
+                                 f.handles});
     return base;
 }
 

@@ -229,7 +229,7 @@ std::shared_ptr<Cad> riserSheet(const std::vector<std::string>& boardNames,
 }
 
 std::shared_ptr<Cad> coverSheet(const std::vector<ProjectSchedule>& schedules,
-                                const DataPaths& paths, const std::string& projectName) {
+                                const DataPaths& paths) {
     auto sheet = std::make_shared<Cad>();
     DrawingFiles files;
     sheet->setFileIo(&files);
@@ -272,7 +272,6 @@ std::shared_ptr<Cad> coverSheet(const std::vector<ProjectSchedule>& schedules,
         }
         break;
     }
-    (void)projectName;
     sheet->cadSetCurrentLayerByName("0");
     fillCover(*sheet, v);
     sheet->cadUnselectAll();

@@ -33,7 +33,7 @@ std::shared_ptr<Cad> riserSheet(const std::vector<std::string>& boardNames, cons
 // The cover template filled with the main board's installed power and its demand factor;
 // none when the template cannot be read.
 std::shared_ptr<Cad> coverSheet(const std::vector<ProjectSchedule>& schedules,
-                                const DataPaths& paths, const std::string& projectName);
+                                const DataPaths& paths);
 
 // The pages with the contents put after the cover (or first): one entry per page with its
 // page number, at most kContentsRows entries on a contents page.

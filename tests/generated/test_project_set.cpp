@@ -157,6 +157,30 @@ TEST(ProjectSet, CalculationTakesTheDrawnSections) {
                                     "0,0124x(36,968x25) / 16=0,72 < 1.5"));
 }
 
+TEST(ProjectSet, InputFromTheCheck) {
+    ProjectCheck check;
+    BoardCheck zt, at;
+    zt.handle = EntityId(0x305);
+    zt.criticalCircuit = 4;
+    zt.criticalSocket = EntityId(0x332);
+    at.handle = EntityId(0x400); // no socket circuit: no calculation
+    check.boards = {zt, at};
+    check.settings.mainMetres = 42;
+    check.findings = {{FindingKind::ReversedLine, Severity::Error, "Ters hat", {EntityId(0x331)}},
+                      {FindingKind::SymbolOnNoLine, Severity::Warning, "Boşta", {}}};
+    const ProjectSetInput in = projectSetInput(check, baseInput());
+    EXPECT_EQ(in.boards, (std::vector<EntityId>{EntityId(0x305), EntityId(0x400)}));
+    ASSERT_EQ(in.critical.size(), 1u);
+    EXPECT_EQ(in.critical[0].socket, EntityId(0x332));
+    EXPECT_EQ(in.feed.mainMetres, 42);
+    EXPECT_EQ(in.projectName, "ornek");
+    ASSERT_EQ(in.findings.size(), 2u);
+    EXPECT_EQ(in.findings[0].severity, "hata");
+    EXPECT_EQ(in.findings[0].message, "Ters hat");
+    EXPECT_EQ(in.findings[0].handles, (std::vector<EntityId>{EntityId(0x331)}));
+    EXPECT_EQ(in.findings[1].severity, "uyarı");
+}
+
 TEST(ProjectSet, CalculationThatCannotBeDrawnIsNotedAndTheRestIsMade) {
     Sample s;
     ProjectSetInput in = checkedInput(s.cad);
