@@ -461,7 +461,16 @@ void DrawingView::paintPreview(QPainter& p) {
 }
 
 void DrawingView::paintToolOutline(QPainter& p) {
-    const Primitives* outline = toolOutline ? toolOutline() : nullptr;
+    const QColor green(0, 255, 0);
+    if (penLines)
+        paintOverlay(p, penLines(), QPen(green, 2));
+    if (penSymbols)
+        paintOverlay(p, penSymbols(), QPen(green, 3));
+    if (toolOutline)
+        paintOverlay(p, toolOutline(), QPen(QColor(255, 255, 0), 3));
+}
+
+void DrawingView::paintOverlay(QPainter& p, const Primitives* outline, const QPen& stroke) {
     if (!outline || outline->empty())
         return;
     const ViewTransform& v = m_cad.view();
@@ -470,7 +479,7 @@ void DrawingView::paintToolOutline(QPainter& p) {
         return QPointF(s.x, s.y);
     };
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(255, 255, 0), 3));
+    p.setPen(stroke);
     for (const Segment& s : outline->segments)
         p.drawLine(screen(s.a), screen(s.b));
     for (const Arc& a : outline->arcs) {

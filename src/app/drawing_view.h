@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPen>
 #include <QTimer>
 #include <QWidget>
 
@@ -64,6 +65,10 @@ public:
     // The outline a placing tool shows where a click would put its symbol (drawn in yellow,
     // 3 pixels wide); null or empty when none.
     std::function<const Primitives*()> toolOutline;
+    // The electrical pen's preview: the lines a press would draw (green, 2 pixels) and the
+    // symbols it would insert (green, 3 pixels).
+    std::function<const Primitives*()> penLines;
+    std::function<const Primitives*()> penSymbols;
     // Called after each input the engine handled (prompt, history and labels may change).
     std::function<void()> onInputHandled;
 
@@ -126,6 +131,7 @@ private:
     void paintGrid(QPainter& p);
     void paintPreview(QPainter& p);
     void paintToolOutline(QPainter& p);
+    void paintOverlay(QPainter& p, const Primitives* outline, const QPen& stroke);
     void paintGrips(QPainter& p);
     void paintSnapMarker(QPainter& p);
     void paintCursor(QPainter& p);

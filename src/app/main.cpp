@@ -12,7 +12,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "aids/ui/layers_form.h"
 #include "app/drawing_view.h"
@@ -20,6 +22,7 @@
 #include "app/main_window.h"
 #include "app/print_support.h"
 #include "engine/commands/command_processor.h"
+#include "session/replay.h"
 
 namespace {
 
@@ -27,7 +30,7 @@ const char* kUsage =
     "Kullanım: devreplan [--hosgeldin-yok] [DOSYA]\n"
     "          devreplan --screenshot RESIM.png [--show "
     "menu|menu:MENÜ|help|layers|grid|lists|preview|previewmenu|run:AD,...|ileti:SEKME|"
-    "outline:ARAÇ:X,Y|etiket:ETİKET] [DOSYA]\n";
+    "outline:ARAÇ:X,Y|etiket:ETİKET|replay:BETİK.json] [DOSYA]\n";
 
 struct Arguments {
     QString file;
@@ -197,6 +200,20 @@ int main(int argc, char** argv) {
                 auto* dlg = new dvp::app::LayerDialog(w->cadView(), w->ui(), nullptr, w);
                 dlg->setAttribute(Qt::WA_DeleteOnClose);
                 dlg->show();
+            } else if (show.startsWith("replay:")) {
+                // The events of a replay script played on the drawing (a tool's preview at
+                // the last mouse move stays shown).
+                std::ifstream in(show.mid(7).toLocal8Bit().constData(), std::ios::binary);
+                std::stringstream text;
+                text << in.rdbuf();
+                std::string error;
+                static dvp::ReplayInteraction scripted;
+                if (auto script = dvp::parseReplayScript(text.str(), error)) {
+                    dvp::playReplay(w->session(), scripted, *script);
+                    w->view()->update();
+                } else {
+                    std::fprintf(stderr, "%s\n", error.c_str());
+                }
             } else if (show == "preview" || show == "previewmenu") {
                 printer->setPageOrientation(QPageLayout::Landscape);
                 auto* pv =

@@ -118,6 +118,8 @@ void MainWindow::buildLayout() {
 
     m_view = new DrawingView(m_cad, *m_processor, central);
     m_view->toolOutline = [this] { return &m_session->toolOutline(); };
+    m_view->penLines = [this] { return &m_session->penLines(); };
+    m_view->penSymbols = [this] { return &m_session->penSymbols(); };
     grid->addWidget(m_view, 1, 1);
     grid->setRowStretch(1, 1);
     grid->setColumnStretch(1, 1);

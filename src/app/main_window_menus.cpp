@@ -162,6 +162,7 @@ void MainWindow::buildElectricalTools() {
                                                      {"baski", "Offset"},
                                                      {"kir", "Kır(Break)"},
                                                      {"fillet", "Fillet"},
+                                                     {"kalem", "Elektrik Kalemi"},
                                                      {"priz", "Priz"},
                                                      {"Pano", "Pano"},
                                                      {"Aplik", "Aplik "},

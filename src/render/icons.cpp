@@ -54,6 +54,18 @@ const std::map<QString, Painter>& painters() {
              dot(p, {4, 19});
              dot(p, {20, 5});
          }},
+        {"kalem", // a pen drawing a line from a symbol
+         [](QPainter& p) {
+             pen(p, kInk);
+             p.drawEllipse(QPointF(5, 19), 2.5, 2.5);
+             p.drawLine(QPointF(7.5, 19), QPointF(13, 19));
+             p.drawLine(QPointF(13, 19), QPointF(13, 13));
+             pen(p, kRed, 1.4);
+             QPolygonF nib;
+             nib << QPointF(13, 13) << QPointF(15, 9) << QPointF(22, 2) << QPointF(24, 4)
+                 << QPointF(17, 11);
+             p.drawPolygon(nib);
+         }},
         {"linyenum", // an installation line with its circuit number in a circle
          [](QPainter& p) {
              pen(p, kInk);
