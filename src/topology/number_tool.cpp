@@ -86,6 +86,9 @@ void CircuitNumberTool::label(EntityId leader) {
             m_cad.cadAddRectangle(x, kSquareSide, kSquareSide, alpha);
     }
     m_cad.cadRedraw();
+    // Enter ends the line command that drew the leader, keeping it and the label: starting
+    // the command anew would cancel it, and a cancelled command takes back what it drew.
+    m_cad.cadSetPrompt(" ");
     restartLine();
 }
 
