@@ -42,6 +42,13 @@ void Session::projectSetFiles() {
     if (!endsWithIgnoreCase(*pdf, ".pdf"))
         *pdf += ".pdf";
     const std::string xlsx = workbookPathFor(*pdf);
+    // The file dialog asked about the PDF only; the workbook beside it is not replaced
+    // without asking either.
+    std::error_code ec;
+    if (std::filesystem::exists(xlsx, ec) &&
+        m_ui.message(xlsx + " dosyası zaten var. Üzerine yazılsın mı?", kTitle, Buttons::YesNo,
+                     Icon::Question, Answer::No) != Answer::Yes)
+        return;
 
     // The check runs on the drawing, takes its totals back and asks nothing; the drawing's
     // state (unsaved changes or not) stays as it was.

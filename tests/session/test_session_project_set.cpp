@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 #include "engine/scripted_interaction.h"
@@ -56,12 +57,26 @@ TEST_F(SampleSession, ProjectSetWritesPdfAndWorkbookAndLeavesTheDrawing) {
     EXPECT_EQ(cad.drawing().isModified(), modified);
 }
 
-TEST_F(SampleSession, CancelledFileQuestionWritesNothing) {
+TEST_F(SampleSession, CancelledQuestionsWriteNothing) {
     ui.queueFile(std::nullopt);
     ASSERT_TRUE(session->menu("mnuprojedosyasi"));
     EXPECT_EQ(pagesWritten, 0u);
     EXPECT_TRUE(ui.messages().empty());
     EXPECT_FALSE(fs::exists(dir / "proje.xlsx"));
+
+    // A workbook of that name is there: replaced only on Yes (No is the default).
+    { std::ofstream(dir / "proje.xlsx") << "eski"; }
+    ui.queueFile((dir / "proje.pdf").string());
+    ASSERT_TRUE(session->menu("mnuprojedosyasi"));
+    EXPECT_EQ(ui.messages(),
+              (std::vector<std::string>{(dir / "proje.xlsx").string() +
+                                        " dosyası zaten var. Üzerine yazılsın mı?"}));
+    EXPECT_EQ(pagesWritten, 0u);
+    EXPECT_FALSE(fs::exists(dir / "proje.pdf"));
+    std::ifstream in(dir / "proje.xlsx");
+    std::string kept;
+    in >> kept;
+    EXPECT_EQ(kept, "eski");
 }
 
 } // namespace
