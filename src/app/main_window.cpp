@@ -348,6 +348,13 @@ void MainWindow::outlineChanged() {
         m_view->update();
 }
 
+void MainWindow::toolTipChanged(const std::string& name, const std::string& tip) {
+    if (!m_toolbar)
+        return;
+    if (auto* b = m_toolbar->findChild<QWidget*>(QString::fromStdString(name)))
+        b->setToolTip(QString::fromStdString(tip));
+}
+
 void MainWindow::repaint() {
     if (m_view) {
         m_view->invalidate();

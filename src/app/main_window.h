@@ -154,6 +154,7 @@ public:
     bool showAerialView() override;
     void showInformation(const std::string& text) override;
     void outlineChanged() override;
+    void toolTipChanged(const std::string& name, const std::string& tip) override;
 
     // The close question.
     static std::string closeQuestion(const std::string& path);

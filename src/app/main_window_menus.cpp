@@ -177,7 +177,9 @@ void MainWindow::buildElectricalTools() {
     for (const std::string& name : m_session->toolNames()) {
         const QString qname = QString::fromStdString(name);
         auto tip = tips.find(name);
-        const QString toolTip = tip == tips.end() ? qname : QString::fromUtf8(tip->second);
+        QString toolTip = tip == tips.end() ? qname : QString::fromUtf8(tip->second);
+        if (const SessionTool* tool = m_session->tool(name); tool && !tool->tip.empty())
+            toolTip = QString::fromStdString(tool->tip);
         if (const SessionTool* tool = m_session->tool(name); tool && tool->topFrame) {
             // The offset, break and corner toggles sit in the top frame (buildTopFrame).
             m_topFrameTools.push_back({qname, toolTip});

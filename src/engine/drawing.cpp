@@ -1068,6 +1068,19 @@ void UndoHistory::commit() {
     m_undone.clear();
 }
 
+bool UndoHistory::reopenLast() {
+    if (m_depth > 0 || m_done.empty())
+        return false;
+    m_open = std::move(m_done.back());
+    m_done.pop_back();
+    // An object the step already holds keeps its state from before the step.
+    m_recorded.clear();
+    for (const UndoChange& c : m_open.changes)
+        m_recorded.insert({c.kind, c.key});
+    m_depth = 1;
+    return true;
+}
+
 void UndoHistory::cancel() {
     if (m_depth == 0)
         return;

@@ -48,6 +48,10 @@ public:
     void commit();
     // Reverts everything done since the outermost begin and drops it.
     void cancel();
+    // Opens the last step again, so that the follow-up work of a command that has just ended
+    // becomes part of that command's step; `commit` closes it (and `cancel` would revert the
+    // whole step). False, with nothing opened, when a transaction is open or there is no step.
+    bool reopenLast();
     bool inTransaction() const { return m_depth > 0; }
 
     bool canUndo() const { return !m_done.empty(); }

@@ -246,6 +246,68 @@ const std::map<QString, Painter>& painters() {
              p.drawLine(QPointF(9, 9), QPointF(15, 15));
              p.drawLine(QPointF(9, 15), QPointF(15, 9));
          }},
+        {"teklicokluhat", // parallel lines gathered by a crossing stroke into one
+         [](QPainter& p) {
+             pen(p, kBlue, 1.4);
+             for (double y : {6.0, 10.0, 14.0})
+                 p.drawLine(QPointF(3, y), QPointF(13, y));
+             pen(p, kInk, 1.6);
+             p.drawLine(QPointF(13, 4), QPointF(13, 16));
+             p.drawLine(QPointF(16, 4), QPointF(16, 16));
+             pen(p, kBlue, 2.2);
+             p.drawLine(QPointF(16, 10), QPointF(21, 20));
+         }},
+        {"onceki", // like the selected one: two equal shapes, the second picked out
+         [](QPainter& p) {
+             pen(p, kBlue);
+             p.drawRect(QRectF(3, 5, 7, 7));
+             pen(p, kRed);
+             p.drawRect(QRectF(13, 12, 7, 7));
+             p.setPen(QPen(kRed, 1, Qt::DashLine));
+             p.drawRect(QRectF(11, 10, 11, 11));
+         }},
+        {"SSCommand3", // everything on the layer: a sheet with all its shapes picked out
+         [](QPainter& p) {
+             p.setPen(QPen(kInk, 1));
+             p.setBrush(QColor(240, 200, 120));
+             QPolygonF sheet;
+             sheet << QPointF(12, 5) << QPointF(22, 11) << QPointF(12, 17) << QPointF(2, 11);
+             p.drawPolygon(sheet);
+             dot(p, {8, 11});
+             dot(p, {12, 9});
+             dot(p, {16, 11});
+             dot(p, {12, 13});
+         }},
+        {"SSCommand6", // every reference of a block: three equal symbols
+         [](QPainter& p) {
+             pen(p, kBlue);
+             for (QPointF c : {QPointF(6, 7), QPointF(17, 7), QPointF(11.5, 17)}) {
+                 p.drawEllipse(c, 4, 4);
+                 p.drawLine(c - QPointF(3, 0), c + QPointF(3, 0));
+             }
+         }},
+        {"SSCommand14", // the installation out of a selection: a window keeping one line
+         [](QPainter& p) {
+             p.setPen(QPen(kInk, 1, Qt::DashLine));
+             p.drawRect(QRectF(3, 3, 18, 18));
+             pen(p, QColor(170, 170, 170), 1.2);
+             p.drawLine(QPointF(6, 8), QPointF(18, 8));
+             pen(p, kRed, 2.2);
+             p.drawLine(QPointF(6, 15), QPointF(18, 15));
+         }},
+        {"tefris", // onto the target layer: a shape going down onto a sheet
+         [](QPainter& p) {
+             p.setPen(QPen(kInk, 1));
+             p.setBrush(QColor(200, 220, 240));
+             QPolygonF sheet;
+             sheet << QPointF(12, 13) << QPointF(22, 18) << QPointF(12, 23) << QPointF(2, 18);
+             p.drawPolygon(sheet);
+             pen(p, kBlue);
+             p.drawRect(QRectF(8, 2, 8, 6));
+             pen(p, kInk, 1.4);
+             p.drawLine(QPointF(12, 8), QPointF(12, 13));
+             arrowHead(p, {12, 15}, {12, 9}, kInk);
+         }},
         {"polyline",
          [](QPainter& p) {
              pen(p, kInk);

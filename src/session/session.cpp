@@ -42,6 +42,8 @@ Session::Session(Interaction& ui, SessionOptions options)
     installCalculations();
     installSchedules();
     installAids();
+    installSelection();
+    installMultiLine();
     installGeneratedDrawings();
     installProjectSet();
     installSymbols();
@@ -113,6 +115,14 @@ void Session::addTool(SessionTool tool) {
 
 std::vector<std::string> Session::toolNames() const {
     return m_toolOrder;
+}
+
+void Session::setToolTip(const std::string& name, const std::string& tip) {
+    auto it = m_tools.find(name);
+    if (it == m_tools.end())
+        return;
+    it->second.tip = tip;
+    m_view->toolTipChanged(name, tip);
 }
 
 void Session::setToolDown(const std::string& name, bool down) {

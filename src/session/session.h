@@ -70,6 +70,8 @@ public:
     virtual void projectChecked() {}
     // The placing tools' outline over the drawing changed (only the overlay is painted).
     virtual void outlineChanged() {}
+    // A toolbar button's tip changed (`tefris` names its target layer).
+    virtual void toolTipChanged(const std::string& name, const std::string& tip) {}
 };
 
 // A toolbar toggle's tool: its event sink while the toggle is down, and what a left press
@@ -85,6 +87,8 @@ struct SessionTool {
     bool pushButton = false;
     // A toggle of the top frame (offset, break, corner) rather than of the electrical toolbar.
     bool topFrame = false;
+    // The button's tip; empty: the window's own table gives it.
+    std::string tip;
 };
 
 struct SessionOptions {
@@ -139,6 +143,8 @@ public:
     // The spare toggle `yedek`: every tool released.
     void releaseAllTools();
     std::vector<std::string> toolNames() const;
+    // Changes a button's tip, in the window too.
+    void setToolTip(const std::string& name, const std::string& tip);
     const SessionTool* tool(const std::string& name) const {
         auto it = m_tools.find(name);
         return it == m_tools.end() ? nullptr : &it->second;
@@ -290,6 +296,11 @@ private:
     // The drawing aids: offset, break, corner, mirror repair, names, scale, symbol library
     // (session_aids.cpp).
     void installAids();
+    // The "Seç" menu, the selection buttons and the tidying after a feed symbol is erased
+    // (session_selection.cpp).
+    void installSelection();
+    // The multi-line tool `teklicokluhat` (session_multi_line.cpp).
+    void installMultiLine();
     // The riser diagram, cover page and irrigation project (session_generated.cpp).
     void installGeneratedDrawings();
     // A fresh drawing for a generated sheet, after the save-changes question, with the

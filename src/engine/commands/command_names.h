@@ -48,6 +48,10 @@ inline constexpr const char* Redo = "REDO";
 inline constexpr const char* GripEdit = "GRIPEDIT";
 inline constexpr const char* SelectAll = "SELECTALL";
 inline constexpr const char* Unselect = "UNSELECT";
+// Selects every entity of the current layer.
+inline constexpr const char* SelectLayer = "SELECTLAYER";
+// Asks for a text and selects the texts and block references whose text contains it.
+inline constexpr const char* FindText = "FIND";
 inline constexpr const char* CutClip = "CUTCLIP";
 inline constexpr const char* CopyClip = "COPYCLIP";
 inline constexpr const char* PasteClip = "PASTECLIP";

@@ -57,6 +57,7 @@ void registerStandardCommands(CommandRegistry& r) {
     registerInquiryCommands(r);
     registerViewCommands(r);
     registerEditCommands(r);
+    registerSelectCommands(r);
 }
 
 } // namespace dvp

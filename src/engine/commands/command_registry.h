@@ -48,6 +48,7 @@ void registerBlockCommands(CommandRegistry& r);
 void registerInquiryCommands(CommandRegistry& r);
 void registerViewCommands(CommandRegistry& r);
 void registerEditCommands(CommandRegistry& r);
+void registerSelectCommands(CommandRegistry& r);
 
 // Dragging grips: the grips given (the same point of one or more selected entities) follow the
 // cursor and are placed by the next click or by releasing the press that picked them.

@@ -108,6 +108,7 @@ constexpr Entry kTable[] = {
     {Str::MlineNext, "Sonraki noktayı belirtin veya [Kapat/Geri al/Aralık]:"},
     {Str::MlineSpacing, "Çizgi aralığını girin <%1>:"},
     {Str::ZoomRealtime, "Yakınlaştırmak için yukarı, uzaklaştırmak için aşağı sürükleyin:"},
+    {Str::FindTextPrompt, "Aranacak yazıyı girin:"},
 
     {Str::InvalidValue, "Geçersiz değer."},
     {Str::UnknownCommand, "Bilinmeyen komut: \"%1\""},
@@ -146,6 +147,7 @@ constexpr Entry kTable[] = {
     {Str::AttributeTagInvalid, "Özellik etiketi boş olamaz ve boşluk içeremez."},
     {Str::BlockEmpty, "Blok yapmak için nesne seçilmedi."},
     {Str::BlockSelfReference, "Bir blok kendi referansını içeremez."},
+    {Str::NothingFound, "Aranan yazı bulunamadı."},
 
     {Str::NameLine, "Çizgi"},
     {Str::NamePolyline, "Çoklu Çizgi"},
@@ -190,6 +192,8 @@ constexpr Entry kTable[] = {
     {Str::NameSelectAll, "Tümünü Seç"},
     {Str::NameMline, "Paralel Çizgi"},
     {Str::NameDrawingAids, "Çizim Yardımcıları"},
+    {Str::NameSelectLayer, "Geçerli Katmandakileri Seç"},
+    {Str::NameFindText, "Yazı Bul"},
 
     {Str::MenuRepeat, "*Tekrar*"},
     {Str::MenuZoomExtents, "Tüm Çizimi Göster"},

@@ -105,6 +105,7 @@ enum class Str : int {
     MlineNext,
     MlineSpacing,
     ZoomRealtime,
+    FindTextPrompt,
 
     // ---- Command-line messages (2000…) ----
     InvalidValue = 2000,
@@ -143,6 +144,7 @@ enum class Str : int {
     AttributeTagInvalid,
     BlockEmpty,
     BlockSelfReference,
+    NothingFound,
 
     // ---- Command names (3000…): undo step names and the command line's echo ----
     NameLine = 3000,
@@ -188,6 +190,8 @@ enum class Str : int {
     NameSelectAll,
     NameMline,
     NameDrawingAids,
+    NameSelectLayer,
+    NameFindText,
 
     // ---- Context-menu entries (4000…) ----
     MenuRepeat = 4000,
