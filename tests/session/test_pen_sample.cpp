@@ -219,13 +219,23 @@ TEST_F(PenSampleTest, FlatDrawnWithThePenCountsAsTheHandDrawnOne) {
     }
     std::vector<std::pair<Point, Point>> numberAt; // a point on each circuit's last line
     auto lead = [&](const FlatLine& l, int k, Point end) {
-        select(l.from);
-        // A guide 20 units towards the board's end, then the board: the lead into output k.
-        const Point s = cad().cadInsertPoint(l.from);
-        json g = at("press", s + (end - s) * (20 / distance(s, end)));
-        g["picked"] = "0";
-        events.push_back(g);
-        events.push_back(at("release", {g["x"].get<double>(), g["y"].get<double>()}));
+        // A guide typed into the line command along the board's axis from the consumer (a
+        // feed's edge), picked, then the board: the lead into output k.
+        const Point x = cad().cadInsertPoint(l.from);
+        const Vec along = unitVector(theta) * ((end - bi).dot(unitVector(theta)) > 0 ? 1 : -1);
+        const std::string name = cad().cadBlockName(cad().cadBlockId(l.from));
+        const Point s = name.ends_with("Besleme") ? x + (end - x) * (2.4 / distance(x, end)) : x;
+        const Point e = s + along * 20;
+        auto typed = [&](const std::string& text) {
+            events.push_back({{"kind", "type"}, {"text", text}});
+        };
+        typed("LINE");
+        typed(std::to_string(s.x) + "," + std::to_string(s.y));
+        typed(std::to_string(e.x) + "," + std::to_string(e.y));
+        typed("");
+        const Point mid = s + along * 10;
+        events.push_back(at("press", mid));
+        events.push_back(at("release", mid));
         json b = at("press", bi);
         b["picked"] = hex(board);
         events.push_back(b);
