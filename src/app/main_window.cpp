@@ -349,9 +349,13 @@ void MainWindow::outlineChanged() {
 }
 
 void MainWindow::toolTipChanged(const std::string& name, const std::string& tip) {
-    if (!m_toolbar)
-        return;
-    if (auto* b = m_toolbar->findChild<QWidget*>(QString::fromStdString(name)))
+    const QString qname = QString::fromStdString(name);
+    QWidget* b = nullptr;
+    if (auto it = m_frameButtons.find(qname); it != m_frameButtons.end())
+        b = it->second;
+    else if (m_toolbar)
+        b = m_toolbar->findChild<QWidget*>(qname);
+    if (b)
         b->setToolTip(QString::fromStdString(tip));
 }
 

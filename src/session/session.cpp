@@ -118,10 +118,12 @@ std::vector<std::string> Session::toolNames() const {
 }
 
 void Session::setToolTip(const std::string& name, const std::string& tip) {
-    auto it = m_tools.find(name);
-    if (it == m_tools.end())
+    if (auto it = m_tools.find(name); it != m_tools.end())
+        it->second.tip = tip;
+    else if (MenuItem* item = m_menus.find(name))
+        item->toolTip = tip;
+    else
         return;
-    it->second.tip = tip;
     m_view->toolTipChanged(name, tip);
 }
 

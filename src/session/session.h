@@ -143,7 +143,7 @@ public:
     // The spare toggle `yedek`: every tool released.
     void releaseAllTools();
     std::vector<std::string> toolNames() const;
-    // Changes a button's tip, in the window too.
+    // Changes the tip of a toolbar or top-frame button, in the window too.
     void setToolTip(const std::string& name, const std::string& tip);
     const SessionTool* tool(const std::string& name) const {
         auto it = m_tools.find(name);

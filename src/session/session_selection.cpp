@@ -83,41 +83,39 @@ void Session::installSelection() {
         m_processor->runCommand(cmd::FindText);
     });
 
-    // ---- The selection buttons ----
-    auto button = [this](const char* name, const char* tip, std::function<void()> left,
-                         std::function<void()> right = {}) {
-        addTool({.name = name,
-                 .press =
-                     [this, left] {
-                         left();
+    // ---- The selection buttons of the top frame: the left and right buttons differ ----
+    auto addButton = [this](const char* name, const char* tip, std::function<void()> left,
+                            std::function<void()> right = {}) {
+        m_menus.add({.name = name,
+                     .parent = kTopFrame,
+                     .kind = MenuKind::ButtonByMouse,
+                     .icon = name,
+                     .toolTip = tip,
+                     .run = [this, left, right](int b) {
+                         if (b == button::Left)
+                             left();
+                         else if (b == button::Right && right)
+                             right();
                          m_view->repaint();
-                     },
-                 .rightPress =
-                     [this, right] {
-                         if (!right)
-                             return;
-                         right();
-                         m_view->repaint();
-                     },
-                 .pushButton = true,
-                 .tip = tip});
+                     }});
     };
-    button(
+    m_menus.separator(kTopFrame);
+    addButton(
         "onceki",
         "Seçili Elemanın Katmanındaki ve Aynı Tipdeki Elemanları Seçer. Veya sağ tuş ile seçili "
         "olan eleman ile aynı renk ve çizgi tipindekleri seçer",
         [this] { selectSameLayerAndType(m_cad, m_ui); },
         [this] { selectSameColourAndLinetype(m_cad, m_ui); });
-    button(
+    addButton(
         "SSCommand3",
         "Seçili olan nesnenin katmanındaki tüm nesleleri seçer.Veya sağ tuş ile seçili olan "
         "elemanın rengindekiler seçer",
         [this] { selectSameLayer(m_cad, m_ui); }, [this] { selectSameColour(m_cad, m_ui); });
-    button("SSCommand6", "Seçili Blok Adındaki Tüm Blokları Seçer",
-           [this] { selectSameBlock(m_cad, m_ui); });
-    button("SSCommand14", "Seçili olan nesnelerden tesisatı seçer",
-           [this] { keepInstallation(m_cad, m_ui); });
-    button(
+    addButton("SSCommand6", "Seçili Blok Adındaki Tüm Blokları Seçer",
+              [this] { selectSameBlock(m_cad, m_ui); });
+    addButton("SSCommand14", "Seçili olan nesnelerden tesisatı seçer",
+              [this] { keepInstallation(m_cad, m_ui); });
+    addButton(
         "tefris", kTargetLayerTip, [this] { moveToTargetLayer(m_cad, m_ui, m_state); },
         [this] {
             showPickList(kLayersCaption, targetLayerChoices(m_cad), m_state.retargetLayerName,

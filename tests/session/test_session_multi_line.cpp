@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <unistd.h>
 
 #include "session/replay.h"
@@ -144,6 +146,40 @@ TEST_F(MultiLineTest, SecondGatheringTakesTheNextName) {
     cut({300, -5}, {300, 15});
     EXPECT_EQ(cad().cadEntityCount(), count);
     EXPECT_EQ(symbols().size(), 2u);
+}
+
+// The script beside this test on the sample plan: the five socket circuits that run side by
+// side into board ZT1 are gathered, one line leads from the symbol into a free slot, and the
+// board's count lists what the separate lines gave.
+TEST(MultiLineReplay, BundleOnTheSamplePlanCountsLikeTheSeparateLines) {
+    const fs::path user =
+        fs::temp_directory_path() / ("devreplan-bundle-" + std::to_string(::getpid()));
+    fs::create_directories(user);
+    std::ifstream in(fs::path(DEVREPLAN_TEST_DATA_DIR) / "replay" / "multi_line_bundle.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    const auto script = parseReplayScript(text.str(), error);
+    ASSERT_TRUE(script) << error;
+    ReplayInteraction ui;
+    Session session(ui, {.paths = DataPaths(DEVREPLAN_SOURCE_DATA_DIR, user)});
+    session.startUp();
+    ASSERT_TRUE(
+        session.documents().dsacdvp(std::string(DEVREPLAN_SOURCE_DATA_DIR) + "/ornek/ornek.dvp"));
+    session.documents().saveDrawing = [] { return true; }; // the count saves first
+    const ReplayOutcome out = playReplay(session, ui, *script);
+    fs::remove_all(user);
+    ASSERT_NE(out.exitCode, 2) << out.error;
+    const json r = json::parse(out.json);
+    EXPECT_EQ(r["added"][0]["block"], "cokluhat2"); // the library brings a "cokluhat1"
+    const std::vector<std::string> list = r["forms"]["Mesaj"]["List1"];
+    EXPECT_EQ(list,
+              (std::vector<std::string>{
+                  "1 nolu linye 1 adet Priz gücü 2000 W", "2 nolu linye 4 adet Lamba gücü 340 W",
+                  "3 nolu linye 4 adet Lamba gücü 460 W", "4 nolu linye 5 adet Priz gücü 1500 W",
+                  "5 nolu linye 5 adet Priz gücü 1500 W", "6 nolu linye 3 adet Priz gücü 900 W",
+                  "7 nolu linye 1 adet Priz gücü 2000 W", "8 nolu linye 1 adet Priz gücü 2000 W",
+                  "", "Toplamda16 adet Priz ve 8 adet Lamba 10700 W"}));
 }
 
 } // namespace

@@ -65,8 +65,9 @@ protected:
                 messages.push_back(m.text);
         return messages;
     }
+    // The selection buttons sit in the top frame; each mouse button does its own job.
     static std::string button(const std::string& name, const char* mouse = "left") {
-        return R"({"kind": "toolbar", "name": ")" + name + R"(", "button": ")" + mouse + "\"}";
+        return R"({"kind": "menu", "name": ")" + name + R"(", "button": ")" + mouse + "\"}";
     }
     static std::string menu(const std::string& name) {
         return R"({"kind": "menu", "name": ")" + name + "\"}";
@@ -264,7 +265,7 @@ TEST_F(SelectionTest, TargetLayerMovesEntitiesAndBlockDefinitions) {
     EXPECT_EQ(list->find("List1")->items[list->find("List1")->listIndex], "elkTefris");
     ASSERT_TRUE(list->edit("List1", "elkmahal"));
     EXPECT_EQ(m_session->state().retargetLayerName, "elkmahal");
-    EXPECT_EQ(m_session->tool("tefris")->tip,
+    EXPECT_EQ(m_session->menus().find("tefris")->toolTip,
               "Seçili Elemanların katmanlarını elkmahal katmanına dönüştürür.");
     play(button("tefris"), {wall});
     EXPECT_EQ(layerOf(wall), "elkmahal");
