@@ -49,12 +49,17 @@ protected:
     void SetUp() override {
         m_user = fs::temp_directory_path() / ("devreplan-pen-sample-" + std::to_string(::getpid()));
         fs::create_directories(m_user);
+        openFresh();
+    }
+    // A new session on a new copy of the sample: counting saves a modified drawing first and
+    // leaves its marks in the drawing.
+    void openFresh() {
+        m_session.reset();
         SessionOptions o;
         o.paths = DataPaths(DEVREPLAN_SOURCE_DATA_DIR, m_user);
         m_session = std::make_unique<Session>(m_ui, o);
         m_session->startUp();
-        // A copy: counting saves a modified drawing first.
-        const fs::path copy = m_user / "ornek.dvp";
+        const fs::path copy = m_user / ("ornek" + std::to_string(++m_copies) + ".dvp");
         fs::copy_file(kSample, copy);
         ASSERT_TRUE(m_session->documents().dsacdvp(copy.string()));
     }
@@ -150,13 +155,17 @@ protected:
     fs::path m_user;
     ReplayInteraction m_ui;
     std::unique_ptr<Session> m_session;
+    int m_copies = 0;
 };
 
 TEST_F(PenSampleTest, FlatDrawnWithThePenCountsAsTheHandDrawnOne) {
     const EntityId board = boardLabelled("ZT1");
     ASSERT_TRUE(board);
-    const json sampleList = count(board);
+    // The hand-drawn flat as it is.
+    const json sampleList = count(boardLabelled("ZT1"));
     ASSERT_EQ(sampleList.size(), 10u);
+    openFresh();
+    ASSERT_EQ(board, boardLabelled("ZT1"));
     const std::vector<FlatLine> flat = flatOf(board);
     ASSERT_EQ(flat.size(), 32u);
 
@@ -218,13 +227,50 @@ TEST_F(PenSampleTest, FlatDrawnWithThePenCountsAsTheHandDrawnOne) {
         events.push_back(at("press", cad().cadInsertPoint(l.to), "right"));
     }
     std::vector<std::pair<Point, Point>> numberAt; // a point on each circuit's last line
+    // The engineer's choice of guide: a direction whose lead keeps clear of the other symbols
+    // and of the leads already drawn (a lead through a socket would join two circuits).
+    std::vector<Point> symbols;
+    cad().drawing().forEachEntity([&](const Entity& e) {
+        if (const auto* ins = e.tryAs<InsertGeom>(); ins && e.handle != board)
+            symbols.push_back(ins->position);
+    });
+    std::vector<Segment> planned;
+    auto clearOf = [&](Segment piece, Point own) {
+        for (Point p : symbols)
+            if (distance(p, own) > 3 && distanceToSegment(p, piece) < 6)
+                return false;
+        for (const Segment& o : planned)
+            if (distanceToSegment(piece.a, o) < 1 || distanceToSegment(piece.b, o) < 1 ||
+                distanceToSegment(o.a, piece) < 1 || distanceToSegment(o.b, piece) < 1)
+                return false;
+        return true;
+    };
     auto lead = [&](const FlatLine& l, int k, Point end) {
-        // A guide typed into the line command along the board's axis from the consumer (a
-        // feed's edge), picked, then the board: the lead into output k.
+        // A guide typed into the line command from the consumer (a feed's edge), picked, then
+        // the board: the lead into output k.
         const Point x = cad().cadInsertPoint(l.from);
-        const Vec along = unitVector(theta) * ((end - bi).dot(unitVector(theta)) > 0 ? 1 : -1);
         const std::string name = cad().cadBlockName(cad().cadBlockId(l.from));
         const Point s = name.ends_with("Besleme") ? x + (end - x) * (2.4 / distance(x, end)) : x;
+        const Vec out = (end - bi) * (1.0 / 25), normal = unitVector(theta + kPi / 2);
+        const Point p2 = end + out * (5 * k) + normal * (12 + 5 * k);
+        Vec along = (end - s) * (1 / distance(s, end));
+        const double base = std::atan2(along.y, along.x);
+        for (double turn : {0, 10, -10, 20, -20, 30, -30, 45, -45, 60, -60}) {
+            const Vec d = unitVector(base + turn * kPi / 180);
+            const Vec n = normal;
+            const double denom = d.x * n.y - d.y * n.x;
+            if (std::abs(denom) < 1e-6)
+                continue;
+            // The guide's line crosses the normal through the board's end at s + t·d.
+            const double t = ((end - s).x * n.y - (end - s).y * n.x) / denom;
+            const Point p1 = s + d * t + out * (5 * k);
+            if (clearOf({s, p1}, x) && clearOf({p1, p2}, x)) {
+                along = d;
+                planned.push_back({s, p1});
+                planned.push_back({p1, p2});
+                break;
+            }
+        }
         const Point e = s + along * 20;
         auto typed = [&](const std::string& text) {
             events.push_back({{"kind", "type"}, {"text", text}});
@@ -241,8 +287,7 @@ TEST_F(PenSampleTest, FlatDrawnWithThePenCountsAsTheHandDrawnOne) {
         events.push_back(b);
         events.push_back(at("release", bi));
         // The lead's last piece drops onto the edge at output k, 12 off the axis.
-        const Vec in = (bi - end) * (1.0 / 25), normal = unitVector(theta + kPi / 2);
-        const Point edge = end + in * (2.5 + 5 * (k - 1)) + normal * 12;
+        const Point edge = end - out * (2.5 + 5 * (k - 1)) + normal * 12;
         numberAt.push_back({edge + normal * 2.5, edge + normal * 40});
     };
     for (size_t k = 0; k < plus.size(); ++k)
