@@ -319,14 +319,10 @@ TEST(ProjectWorkbook, ReadBackByAnIndependentReader) {
 
     // Every sheet by name: one per board, then the findings.
     const std::string all = run("xlsx2csv -a " + file.string());
-    size_t at = 0;
-    for (const char* name : {"ZT1", "ZT2", "AT", "Bulgular"}) {
-        const size_t p = all.find(std::string("-------- ") + "", at);
-        ASSERT_NE(p, std::string::npos) << name;
-        const size_t line = all.find('\n', p);
-        EXPECT_NE(all.substr(p, line - p).find(std::string(" - ") + name), std::string::npos)
-            << all.substr(p, line - p);
-        at = line;
+    const char* names[] = {"ZT1", "ZT2", "AT", "Bulgular"};
+    for (int k = 0; k < 4; ++k) {
+        const std::string header = "-------- " + std::to_string(k + 1) + " - " + names[k] + "\n";
+        EXPECT_NE(all.find(header), std::string::npos) << header << all;
     }
     // The main board's sheet carries its total; the findings sheet its row.
     const std::string at3 = run("xlsx2csv -s 3 " + file.string());
