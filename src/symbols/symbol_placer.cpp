@@ -12,6 +12,7 @@
 #include "model/geometry_helpers.h"
 #include "model/layer_names.h"
 #include "symbols/junction_cut.h"
+#include "symbols/pen_guide_conversion.h"
 #include "symbols/placing_messages.h"
 #include "symbols/placing_snaps.h"
 #include "symbols/symbol_labels.h"
@@ -207,6 +208,14 @@ EntityId SymbolPlacer::placeOnWall(WallTool tool, Point c, EntityId picked) {
     return ref;
 }
 
+bool SymbolPlacer::convertGuidesAt(EntityId symbol, Point at) {
+    if (!convertGuideLines(m_cad, m_state, symbol, at).overflow)
+        return true;
+    m_cad.cadCancelCommand();
+    m_ui.message(kGuideOverflowMessage);
+    return false;
+}
+
 EntityId SymbolPlacer::placeSwitch(Point c, EntityId picked) {
     if (pickedIs(m_cad, picked, {"Anahtar"}) || !finite(c))
         return {};
@@ -228,6 +237,8 @@ EntityId SymbolPlacer::placeSwitch(Point c, EntityId picked) {
     const EntityId ref =
         insertSymbol(m_state.currentSwitchName, end->at, snapAngleToAxes(end->rotation), true);
     if (!ref)
+        tr.cancel();
+    else if (end->onGuide && !convertGuidesAt(ref, end->at))
         tr.cancel();
     m_cad.cadRedraw();
     m_cad.cadCancelCommand();
@@ -292,6 +303,7 @@ EntityId SymbolPlacer::placeJunction(Point c, EntityId picked) {
     const Drawing& d = m_cad.drawing();
     std::optional<Point> p;
     bool nothing = false;
+    bool fromGuide = false; // the point lies on a line of the guide layer
     if (!finite(c))
         return {};
     const Entity* pe = d.entity(picked);
@@ -311,9 +323,10 @@ EntityId SymbolPlacer::placeJunction(Point c, EntityId picked) {
                                            vuPolarPoint(c, angle + kQuarterTurn, 2));
             if (!x)
                 continue;
-            if (isJunctionLineLayer(firstCharacters(layer, kNearLayerNameLength)))
+            if (isJunctionLineLayer(firstCharacters(layer, kNearLayerNameLength))) {
                 p = rounded(*x);
-            else if (equalsIgnoreCase(layer, "sembol"))
+                fromGuide = equalsIgnoreCase(layer, layer::kWalls);
+            } else if (equalsIgnoreCase(layer, "sembol"))
                 nothing = true;
         }
     }
@@ -327,8 +340,10 @@ EntityId SymbolPlacer::placeJunction(Point c, EntityId picked) {
                 p = Point{s.x1, s.y1};
             else if (vuGetDist({s.x2, s.y2}, c) < r)
                 p = Point{s.x2, s.y2};
-            if (p)
+            if (p) {
+                fromGuide = cacheLayerIs(s.layerName, layer::kWalls);
                 break;
+            }
         }
         if (p)
             break;
@@ -359,6 +374,8 @@ EntityId SymbolPlacer::placeJunction(Point c, EntityId picked) {
     cutLinesAtJunction(m_cad, *p, 2.5);
     cutLinesAtJunction(m_cad, *p, 1);
     const EntityId ref = insertSymbol(m_state.currentFeedName, *p, 0, false);
+    if (ref && fromGuide && !convertGuidesAt(ref, *p))
+        tr.cancel();
     m_cad.cadUnselectAll();
     m_cad.cadRedraw();
     return ref;

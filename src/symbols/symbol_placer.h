@@ -58,6 +58,9 @@ public:
 private:
     EntityId insertSymbol(const std::string& block, Point at, double rotation, bool layerStyle);
     void refuse(const char* message);
+    // A symbol placed at the end of a guide line: the guide lines touching it move to their
+    // circuit's layer. False (after the message) when the conversion followed too many lines.
+    bool convertGuidesAt(EntityId symbol, Point at);
 
     Cad& m_cad;
     Interaction& m_ui;

@@ -593,6 +593,33 @@ TEST_F(PenTest, PickingWithNothingSelectedKeepsOnlyElectricalEntities) {
     EXPECT_EQ(selection(), (std::vector<std::string>{hex(socket)}));
 }
 
+TEST_F(PenTest, SymbolsPlacedOnAGuideEndConvertTheGuide) {
+    // A guide from a chandelier's rim; a switch snapped to its end, and a junction box put on
+    // the end of a guide from a socket.
+    insert("Avize Armatür", {100, 150});
+    const EntityId light = line({109, 150}, {200, 150});
+    insert("Tek Faz Topraklı Priz", {100, 60});
+    const EntityId socket = line({100, 60}, {200, 60});
+    struct Case {
+        const char* tool;
+        Point at;
+        EntityId guide;
+        const char* layer;
+    };
+    for (const Case& c : {Case{"Anahtar", {203, 152}, light, "elkisikhat"},
+                          Case{"buat", {203, 62}, socket, "elkprizhat"}}) {
+        SCOPED_TRACE(c.tool);
+        const auto before = entities();
+        play(json{{"events",
+                   {{{"kind", "toolbar"}, {"name", c.tool}},
+                    {{"kind", "move"}, {"x", c.at.x}, {"y", c.at.y}},
+                    {{"kind", "press"}, {"x", c.at.x}, {"y", c.at.y}, {"button", "left"}},
+                    {{"kind", "release"}, {"x", c.at.x}, {"y", c.at.y}, {"button", "left"}}}}});
+        EXPECT_EQ(entities().size(), before.size() + 1);
+        EXPECT_EQ(cad().cadLayerName(cad().cadEntityLayerId(c.guide)), c.layer);
+    }
+}
+
 TEST_F(PenTest, PolylineChainEndIsRefusedOnTheMove) {
     cad().cadSetCurrentLayerByName("elkprizhat");
     cad().cadClearVertices();
