@@ -2,6 +2,7 @@
 // plan to import (.dwg, .dxf). A screenshot mode shows the window (and optionally a context
 // menu, the layer dialog or the print preview) and saves a picture of the screen.
 #include <QApplication>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrintPreviewDialog>
@@ -21,6 +22,7 @@
 #include "app/layer_dialog.h"
 #include "app/main_window.h"
 #include "app/print_support.h"
+#include "app/project_check_dock.h"
 #include "engine/commands/command_processor.h"
 #include "session/replay.h"
 
@@ -30,7 +32,7 @@ const char* kUsage =
     "Kullanım: devreplan [--hosgeldin-yok] [DOSYA]\n"
     "          devreplan --screenshot RESIM.png [--show "
     "menu|menu:MENÜ|help|layers|grid|lists|preview|previewmenu|run:AD,...|ileti:SEKME|"
-    "outline:ARAÇ:X,Y|etiket:ETİKET|replay:BETİK.json] [DOSYA]\n";
+    "outline:ARAÇ:X,Y|etiket:ETİKET|replay:BETİK.json|check|check:BULGU] [DOSYA]\n";
 
 struct Arguments {
     QString file;
@@ -183,6 +185,18 @@ int main(int argc, char** argv) {
                 const std::string label = show.mid(7).toStdString();
                 QTimer::singleShot(0, w,
                                    [w, label] { w->session().editLuminaireLabel(label, true); });
+            } else if (show == "check" || show.startsWith("check:")) {
+                // The project check without questions, its findings list beside the drawing,
+                // and the finding numbered after "check:" (from 0) clicked.
+                w->session().recheckProject();
+                if (show.startsWith("check:")) {
+                    const int finding = show.mid(6).toInt();
+                    QListWidget* findings = w->projectCheckDock()->findingsList();
+                    if (finding >= 0 && finding < findings->count()) {
+                        findings->setCurrentRow(finding);
+                        w->session().showFinding(static_cast<size_t>(finding));
+                    }
+                }
             } else if (show == "help") {
                 w->runWindowEntry("mnyardim1", dvp::button::Left);
             } else if (show.startsWith("menu:")) {

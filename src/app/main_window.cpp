@@ -21,6 +21,7 @@
 #include "app/drawing_view.h"
 #include "app/electrical_toolbar.h"
 #include "app/layer_strip.h"
+#include "app/project_check_dock.h"
 #include "app/status_panel.h"
 #include "app/tool_toggles.h"
 #include "engine/commands/command_names.h"
@@ -88,6 +89,9 @@ MainWindow::MainWindow(MainWindowOptions options)
 
 MainWindow::~MainWindow() {
     m_session->setView(nullptr);
+    // The findings list observes the drawing too.
+    delete m_checkDock;
+    m_checkDock = nullptr;
     // The view observes the drawing; it goes before the drawing does.
     delete m_view;
     m_view = nullptr;
@@ -137,6 +141,9 @@ void MainWindow::buildLayout() {
     spare->setGeometry(ElectricalToolbar::kWidth + 10, 0, 1, 1);
     spare->hide();
     buildElectricalTools();
+    m_checkDock = new ProjectCheckDock(*m_session, this);
+    addDockWidget(Qt::RightDockWidgetArea, m_checkDock);
+    m_checkDock->hide();
     resize(1280, 860);
 }
 
@@ -337,6 +344,12 @@ void MainWindow::raiseToolWindows() {
         if (w != this && w->isVisible() &&
             (w->objectName() == "Layer" || w->objectName() == "kapak"))
             w->raise();
+}
+
+void MainWindow::projectChecked() {
+    m_checkDock->showResult();
+    m_checkDock->show();
+    m_checkDock->raise();
 }
 
 void MainWindow::showInformation(const std::string& text) {

@@ -42,6 +42,7 @@ class CommandLine;
 class DrawingView;
 class ElectricalToolbar;
 class LayerStrip;
+class ProjectCheckDock;
 class StatusPanel;
 class ToolToggles;
 
@@ -155,6 +156,9 @@ public:
     void showInformation(const std::string& text) override;
     void outlineChanged() override;
     void toolTipChanged(const std::string& name, const std::string& tip) override;
+    void projectChecked() override;
+    // The findings list of "Proje Denetimi" (hidden until the first check).
+    ProjectCheckDock* projectCheckDock() const { return m_checkDock; }
 
     // The close question.
     static std::string closeQuestion(const std::string& path);
@@ -216,6 +220,7 @@ private:
     Cad& m_scratch;
     ProgramState& m_state;
     class AerialView* m_aerial = nullptr;
+    ProjectCheckDock* m_checkDock = nullptr;
     // The session's toggles that belong in the top frame (name, tooltip).
     std::vector<std::pair<QString, QString>> m_topFrameTools;
     CommandProcessor* m_processor;

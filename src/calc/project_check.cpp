@@ -17,6 +17,7 @@
 #include "schedule/count_messages.h"
 #include "schedule/demand_power.h"
 #include "schedule/schedule_table.h"
+#include "topology/board_slots.h"
 #include "topology/quiet_interaction.h"
 #include "topology/trace_view.h"
 
@@ -204,11 +205,23 @@ ProjectCheck runProjectCheck(Cad& cad, Interaction& ui, const ProjectCheckOption
                   why == countmsg::kMissingCounterpart) &&
                  missingOf.count(b)) ||
                 (why == countmsg::kBoardNotCounted && subBoardFailed(b));
-            if (!known)
-                out.findings.push_back({FindingKind::CountFailed,
-                                        Severity::Error,
-                                        checkmsg::countFailed(bc.label, quiet.last),
-                                        {b}});
+            if (!known) {
+                // A circuit without power: the circuit after the last one counted.
+                std::vector<EntityId> handles;
+                if (zeroPower) {
+                    const BoardCircuits all = boardCircuits(view, b);
+                    size_t next = 0;
+                    if (!r.circuits.empty())
+                        for (size_t i = 0; i < all.circuits.size(); ++i)
+                            if (all.circuits[i].line == r.circuits.back().where.line)
+                                next = i + 1;
+                    if (next < all.circuits.size())
+                        handles.push_back(all.circuits[next].line);
+                }
+                handles.push_back(b);
+                out.findings.push_back({FindingKind::CountFailed, Severity::Error,
+                                        checkmsg::countFailed(bc.label, why), handles});
+            }
         }
         out.boards.push_back(std::move(bc));
     }

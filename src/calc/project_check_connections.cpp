@@ -16,9 +16,10 @@ namespace dvp {
 namespace {
 
 constexpr double kEndProbe = 0.2;
-// Line ends this near each other belong to one group: they met at a junction box or a feed
-// symbol (the count's probe around a feed).
-constexpr double kGroupProbe = 2.42;
+// The count joins the lines whose ends lie within 2.42 of a junction box or feed symbol: two
+// line ends this near each other may have met at one, so they belong to one group.
+constexpr double kFeedReach = 2.42;
+constexpr double kGroupProbe = 2 * kFeedReach;
 
 void boardsNotReached(const Cad& cad, const CircuitReach& reach, ProjectCheck& out) {
     const FeedGraph& g = reach.graph;
@@ -157,7 +158,7 @@ void symbolsOnNoLine(const Cad& cad, const CircuitReach& reach, ProjectCheck& ou
             continue;
         const Point ins = view.insertPoint(id);
         bool touched = false;
-        for (EntityId e : view.probe(ins, kGroupProbe, {id}))
+        for (EntityId e : view.probe(ins, kFeedReach, {id}))
             touched |= view.isLine(e);
         // Long luminaires take their lines anywhere along their body.
         if (!touched && luminaire)

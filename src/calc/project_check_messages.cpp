@@ -3,6 +3,7 @@
 #include "calc/project_check_messages.h"
 
 #include "engine/numbers.h"
+#include "engine/text_case.h"
 
 namespace dvp::checkmsg {
 
@@ -37,7 +38,8 @@ std::string boardNotReached(const std::string& board) {
 }
 
 std::string countFailed(const std::string& board, const std::string& countMessage) {
-    return named(board) + " panosunun linyeleri sayılamadı: " + countMessage;
+    return named(board) +
+           " panosunun linyeleri sayılamadı: " + std::string(trimBlanks(countMessage));
 }
 
 std::string linesReachNoBoard(size_t lines) {

@@ -72,7 +72,8 @@ bool Session::showFinding(size_t index) {
         return false;
     }
     // A margin of a fifth of the size (at least 20 units) keeps the surroundings in view.
-    const double margin = std::max({20.0, (box.max.x - box.min.x) / 5, (box.max.y - box.min.y) / 5});
+    const double margin =
+        std::max({20.0, (box.max.x - box.min.x) / 5, (box.max.y - box.min.y) / 5});
     box.min = box.min - Vec{margin, margin};
     box.max = box.max + Vec{margin, margin};
     m_cad.view().zoomToBox(box, 0);

@@ -57,7 +57,8 @@ TEST_F(SessionCheck, MenuAsksTheSupplyOnceAndStoresTotalsAsOneStep) {
 
     // The second check asks nothing: the supply is the drawing's now. Nothing changed, so no
     // further undo step.
-    const ReplayOutcome second = play(R"({"events": [{"kind": "menu", "name": "mnuprojedenetimi"}]})");
+    const ReplayOutcome second =
+        play(R"({"events": [{"kind": "menu", "name": "mnuprojedenetimi"}]})");
     ASSERT_EQ(second.exitCode, 0) << second.error;
     EXPECT_EQ(drawing().history().size(), steps);
 
