@@ -1,5 +1,6 @@
 // The sample plan's flat of board ZT1 drawn again with the electrical pen: its installation
-// lines are taken away, every circuit is drawn anew by a replay script of pen presses from
+// lines and plain sockets are taken away, the sockets are placed again with the socket tool,
+// every circuit is drawn anew by a replay script of pen presses from
 // the consumers to the board (symbol to symbol, then a lead into a board output), one line of
 // each circuit is numbered with `linyenum`, and the board is counted. The count lists what
 // the hand-drawn sample lists.
@@ -209,9 +210,47 @@ TEST_F(PenSampleTest, FlatDrawnWithThePenCountsAsTheHandDrawnOne) {
         }
     }
 
-    // The hand-drawn lines go; the symbols stay.
+    // The hand-drawn lines go, and so do the flat's plain sockets: they are placed again
+    // with the socket tool, each by a click where it stood (5 units off its wall).
     for (const FlatLine& l : flat)
         cad().cadEraseEntity(l.id);
+    std::set<EntityId> sockets;
+    for (const FlatLine& l : flat)
+        for (EntityId e : {l.from, l.to})
+            if (cad().cadBlockName(cad().cadBlockId(e)) == "Tek Faz Topraklı Priz")
+                sockets.insert(e);
+    ASSERT_GE(sockets.size(), 10u);
+    json placing = json::array({{{"kind", "toolbar"}, {"name", "priz"}}});
+    std::map<EntityId, Point> stood;
+    for (EntityId e : sockets) {
+        const Point p = cad().cadInsertPoint(e);
+        stood[e] = p;
+        cad().cadEraseEntity(e);
+        json press = at("press", p);
+        press["picked"] = "0";
+        placing.push_back(at("move", p));
+        placing.push_back(press);
+        placing.push_back(at("release", p));
+    }
+    // Escape ends the window selection the last empty click began.
+    placing.push_back({{"kind", "toolbar"}, {"name", "priz"}});
+    placing.push_back({{"kind", "key"}, {"text", "Escape"}});
+    const json placed = play(json{{"events", placing}});
+    std::map<EntityId, EntityId> now; // erased socket → the one placed where it stood
+    for (const json& e : placed["added"]) {
+        const Point p{e["position"][0].get<double>(), e["position"][1].get<double>()};
+        for (const auto& [old, q] : stood)
+            if (distance(p, q) < 0.01)
+                now[old] = EntityId(
+                    static_cast<uint32_t>(std::stoul(e["handle"].get<std::string>(), nullptr, 16)));
+    }
+    ASSERT_EQ(now.size(), sockets.size()) << placed["added"].dump();
+    auto renamed = [&](EntityId e) { return now.count(e) ? now[e] : e; };
+    for (std::vector<FlatLine>* list : {&inner, &plus, &minus, &order})
+        for (FlatLine& l : *list) {
+            l.from = renamed(l.from);
+            l.to = renamed(l.to);
+        }
 
     json events = json::array({{{"kind", "toolbar"}, {"name", "kalem"}}});
     auto select = [&](EntityId e) {
