@@ -80,15 +80,21 @@ std::vector<LooseLines> looseLines(const Cad& cad, const CircuitReach& reach) {
     std::vector<EntityId> loose;
     std::map<EntityId, size_t> at;
     std::vector<EntityId> luminaires;
-    for (EntityId id = d.firstEntity(); id; id = d.nextEntity(id)) {
-        if (view.isLine(id) && !reach.lines.count(id) &&
-            isCircuitLayer(view.layerName(id), NameMatch::Exact)) {
-            at[id] = loose.size();
+    d.forEachEntity([&](const Entity& e) {
+        const EntityId id = e.handle;
+        if (e.kind() == EntityKind::Insert) {
+            if (view.isBlock(id) && view.nameEndsWith(id, "Armatür"))
+                luminaires.push_back(id);
+        } else if (view.isLine(e) && !reach.lines.count(id) &&
+                   isCircuitLayer(view.layerName(id), NameMatch::Exact)) {
             loose.push_back(id);
-        } else if (view.isBlock(id) && view.nameEndsWith(id, "Armatür")) {
-            luminaires.push_back(id);
         }
-    }
+    });
+    // In the drawing's order.
+    std::sort(loose.begin(), loose.end(),
+              [&](EntityId a, EntityId b) { return d.orderOf(a) < d.orderOf(b); });
+    for (size_t i = 0; i < loose.size(); ++i)
+        at[loose[i]] = i;
     if (loose.empty())
         return {};
     std::vector<size_t> parent(loose.size());
@@ -149,8 +155,16 @@ namespace {
 void symbolsOnNoLine(const Cad& cad, const CircuitReach& reach, ProjectCheck& out) {
     const Drawing& d = cad.drawing();
     const TraceView view(d, TraceScope::Installation);
-    for (EntityId id = d.firstEntity(); id; id = d.nextEntity(id)) {
-        if (!view.isBlock(id) || reach.symbols.count(id))
+    std::vector<EntityId> candidates;
+    d.forEachEntity([&](const Entity& e) {
+        if (e.kind() == EntityKind::Insert && !reach.symbols.count(e.handle) &&
+            (view.nameEndsWith(e.handle, "Priz") || view.nameEndsWith(e.handle, "Armatür")))
+            candidates.push_back(e.handle);
+    });
+    std::sort(candidates.begin(), candidates.end(),
+              [&](EntityId a, EntityId b) { return d.orderOf(a) < d.orderOf(b); });
+    for (EntityId id : candidates) {
+        if (!view.isBlock(id))
             continue;
         const bool socket = view.nameEndsWith(id, "Priz");
         const bool luminaire = view.nameEndsWith(id, "Armatür");

@@ -14,6 +14,7 @@
 #include "calc/voltage_drop_path.h"
 #include "engine/numbers.h"
 #include "engine/text_case.h"
+#include "schedule/count_numbering.h"
 #include "schedule/demand_power.h"
 #include "topology/feeding_line.h"
 #include "topology/quiet_interaction.h"
@@ -79,6 +80,13 @@ public:
             m_index[out.boards[i].handle] = i;
         for (const FeedEdge& e : reach.graph.edges)
             m_feeder.emplace(reach.graph.boards[e.fed], e);
+        // A board's list entries are the same for every socket traced to it: counted once.
+        m_entries = [this](Cad& cad, EntityId board) {
+            const auto it = m_entryCache.find(board);
+            if (it != m_entryCache.end())
+                return it->second;
+            return m_entryCache[board] = countListEntries(cad, board, &m_labels);
+        };
     }
 
     void run() {
@@ -196,7 +204,7 @@ private:
             if (!endSocket(m_view, socket))
                 continue;
             QuietInteraction quiet;
-            const auto path = collectCriticalPath(m_cad, quiet, socket, m_labels);
+            const auto path = collectCriticalPath(m_cad, quiet, socket, m_labels, m_entries);
             if (!path || path->board != c.board)
                 continue;
             const double circuit = r2(circuitUnitDrop(m_k.circuit, path->circuit, m_scale) * 2.5 /
@@ -266,6 +274,8 @@ private:
     std::map<EntityId, size_t> m_index;
     std::multimap<EntityId, FeedEdge> m_feeder; // fed board → the edge feeding it
     std::map<EntityId, double> m_riserDrop;
+    std::map<EntityId, std::vector<int>> m_entryCache;
+    CircuitEntryCounter m_entries;
 };
 
 } // namespace

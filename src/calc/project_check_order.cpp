@@ -13,9 +13,12 @@ namespace dvp {
 std::vector<EntityId> findBoards(const Drawing& d) {
     const TraceView view(d, TraceScope::Installation);
     std::vector<EntityId> boards;
-    for (EntityId id = d.firstEntity(); id; id = d.nextEntity(id))
-        if (view.isBoard(id))
-            boards.push_back(id);
+    d.forEachEntity([&](const Entity& e) {
+        if (e.kind() == EntityKind::Insert && view.isBoard(e.handle))
+            boards.push_back(e.handle);
+    });
+    std::sort(boards.begin(), boards.end(),
+              [&](EntityId a, EntityId b) { return d.orderOf(a) < d.orderOf(b); });
     return boards;
 }
 

@@ -15,7 +15,8 @@
 namespace dvp {
 
 std::optional<CriticalPath> collectCriticalPath(Cad& cad, Interaction& ui, EntityId socket,
-                                                LabelIndex& labels) {
+                                                LabelIndex& labels,
+                                                const CircuitEntryCounter& entries) {
     const TraceView view(cad.drawing(), TraceScope::WholeDrawing);
     CriticalPath out;
     const Point at = cad.cadInsertPoint(socket);
@@ -47,7 +48,8 @@ std::optional<CriticalPath> collectCriticalPath(Cad& cad, Interaction& ui, Entit
     }
     EntityId line;
     for (EntityId e : touching) {
-        const CircuitNumberOutcome number = LinyeNoBul(cad, e, ui, countListEntryCounter(&labels));
+        const CircuitNumberOutcome number =
+            LinyeNoBul(cad, e, ui, entries ? entries : countListEntryCounter(&labels));
         if (number.number == 0)
             return std::nullopt;
         if (view.isLine(e)) {

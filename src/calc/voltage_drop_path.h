@@ -8,6 +8,7 @@
 #include "calc/voltage_drop.h"
 #include "engine/cad.h"
 #include "engine/interaction.h"
+#include "topology/circuit_number.h"
 #include "topology/label_index.h"
 
 namespace dvp {
@@ -21,7 +22,10 @@ struct CriticalPath {
 // Traces from `socket`. Nothing (after the message that says why, or silently when no
 // circuit number is found) when the circuit cannot be followed.
 // `labels` serves the circuit-number lookup's walks.
+// `entries` counts each board's list entries for the circuit number; by default the count's
+// own counter on `labels` (a caller tracing many sockets may pass one that remembers).
 std::optional<CriticalPath> collectCriticalPath(Cad& cad, Interaction& ui, EntityId socket,
-                                                LabelIndex& labels);
+                                                LabelIndex& labels,
+                                                const CircuitEntryCounter& entries = {});
 
 } // namespace dvp
