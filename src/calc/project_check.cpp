@@ -156,6 +156,7 @@ ProjectCheck runProjectCheck(Cad& cad, Interaction& ui, const ProjectCheckOption
     for (const LooseLines& g : loose)
         cutOff.insert(g.nearBoards.begin(), g.nearBoards.end());
     std::set<EntityId> failed;
+    std::map<EntityId, int> circuitNumbers;
     // Whether a board this one feeds failed its count (and so has its finding).
     auto subBoardFailed = [&](EntityId b) {
         for (const FeedEdge& e : reach.graph.edges)
@@ -182,6 +183,9 @@ ProjectCheck runProjectCheck(Cad& cad, Interaction& ui, const ProjectCheckOption
         if (r.outcome == CountResult::Outcome::Listed) {
             bc.count = CountStatus::Counted;
             bc.totalW = r.total;
+            // The number each circuit is listed under (its first entry).
+            for (size_t i = 0; i < r.circuits.size(); ++i)
+                circuitNumbers.emplace(r.circuits[i].where.line, static_cast<int>(i + 1));
             // Stored as the count stores it (the boards fed by this one read it); an unchanged
             // total leaves the drawing as it is.
             if (view.tag(b) != static_cast<int32_t>(r.total))
@@ -234,7 +238,7 @@ ProjectCheck runProjectCheck(Cad& cad, Interaction& ui, const ProjectCheckOption
             out.boards.push_back(std::move(bc));
         }
 
-    checkElectrics(cad, labels, reach, opt, out);
+    checkElectrics(cad, labels, reach, circuitNumbers, opt, out);
     checkConnections(cad, reach, loose, out);
     // Without storing, the totals the counts needed are taken back again.
     if (opt.storeTotals)

@@ -80,13 +80,15 @@ std::vector<LooseLines> looseLines(const Cad& cad, const CircuitReach& reach) {
     std::vector<EntityId> loose;
     std::map<EntityId, size_t> at;
     std::vector<EntityId> luminaires;
+    const auto layers = circuitLayers(d);
+    const auto luminaireBlocks = blocksEndingWith(d, {"Armatür"});
     d.forEachEntity([&](const Entity& e) {
         const EntityId id = e.handle;
-        if (e.kind() == EntityKind::Insert) {
-            if (view.isBlock(id) && view.nameEndsWith(id, "Armatür"))
+        if (const auto* ins = e.tryAs<InsertGeom>()) {
+            if (luminaireBlocks.count(ins->block) && view.isBlock(id))
                 luminaires.push_back(id);
-        } else if (view.isLine(e) && !reach.lines.count(id) &&
-                   isCircuitLayer(view.layerName(id), NameMatch::Exact)) {
+        } else if ((e.kind() == EntityKind::Line || e.kind() == EntityKind::Polyline) &&
+                   layers.count(e.layer) && !reach.lines.count(id) && view.isLine(e)) {
             loose.push_back(id);
         }
     });
@@ -155,10 +157,11 @@ namespace {
 void symbolsOnNoLine(const Cad& cad, const CircuitReach& reach, ProjectCheck& out) {
     const Drawing& d = cad.drawing();
     const TraceView view(d, TraceScope::Installation);
+    const auto consumers = blocksEndingWith(d, {"Priz", "Armatür"});
     std::vector<EntityId> candidates;
     d.forEachEntity([&](const Entity& e) {
-        if (e.kind() == EntityKind::Insert && !reach.symbols.count(e.handle) &&
-            (view.nameEndsWith(e.handle, "Priz") || view.nameEndsWith(e.handle, "Armatür")))
+        const auto* ins = e.tryAs<InsertGeom>();
+        if (ins && consumers.count(ins->block) && !reach.symbols.count(e.handle))
             candidates.push_back(e.handle);
     });
     std::sort(candidates.begin(), candidates.end(),

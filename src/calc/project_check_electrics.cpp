@@ -70,8 +70,9 @@ std::optional<Cable> mainCable(const FeedSettings& s, int phases, double section
 class Electrics {
 public:
     Electrics(Cad& cad, LabelIndex& labels, const CircuitReach& reach,
-              const ProjectCheckOptions& opt, ProjectCheck& out)
-        : m_cad(cad), m_labels(labels), m_reach(reach), m_opt(opt), m_out(out),
+              const std::map<EntityId, int>& numbers, const ProjectCheckOptions& opt,
+              ProjectCheck& out)
+        : m_cad(cad), m_labels(labels), m_reach(reach), m_numbers(numbers), m_opt(opt), m_out(out),
           m_view(cad.drawing(), TraceScope::WholeDrawing),
           m_k(dropCoefficients(out.settings.feedForm, out.settings.aluminium,
                                out.settings.criticalThreePhase)),
@@ -200,11 +201,13 @@ private:
         BoardCheck* b = board(c.board);
         if (!b || b->count != CountStatus::Counted)
             return;
+        const auto number = m_numbers.find(c.line);
+        const int known = number == m_numbers.end() ? 0 : number->second;
         for (EntityId socket : c.sockets) {
             if (!endSocket(m_view, socket))
                 continue;
             QuietInteraction quiet;
-            const auto path = collectCriticalPath(m_cad, quiet, socket, m_labels, m_entries);
+            const auto path = collectCriticalPath(m_cad, quiet, socket, m_labels, m_entries, known);
             if (!path || path->board != c.board)
                 continue;
             const double circuit = r2(circuitUnitDrop(m_k.circuit, path->circuit, m_scale) * 2.5 /
@@ -265,6 +268,7 @@ private:
     Cad& m_cad;
     LabelIndex& m_labels;
     const CircuitReach& m_reach;
+    const std::map<EntityId, int>& m_numbers;
     const ProjectCheckOptions& m_opt;
     ProjectCheck& m_out;
     TraceView m_view;
@@ -300,8 +304,9 @@ std::string sectionMarkerOn(const TraceView& view, EntityId line) {
 }
 
 void checkElectrics(Cad& cad, LabelIndex& labels, const CircuitReach& reach,
-                    const ProjectCheckOptions& opt, ProjectCheck& out) {
-    Electrics(cad, labels, reach, opt, out).run();
+                    const std::map<EntityId, int>& circuitNumbers, const ProjectCheckOptions& opt,
+                    ProjectCheck& out) {
+    Electrics(cad, labels, reach, circuitNumbers, opt, out).run();
 }
 
 } // namespace dvp

@@ -3,6 +3,7 @@
 // of the main feeder, and the lines, symbols and boards that nothing connects.
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include "calc/project_check.h"
@@ -20,8 +21,11 @@ std::string sectionMarkerOn(const TraceView& view, EntityId line);
 
 // Fills each counted board's critical circuit and drop in `out.boards` and adds the drop and
 // current findings.
+// `circuitNumbers`: each counted circuit's line at its board with the number the count lists
+// it under.
 void checkElectrics(Cad& cad, LabelIndex& labels, const CircuitReach& reach,
-                    const ProjectCheckOptions& opt, ProjectCheck& out);
+                    const std::map<EntityId, int>& circuitNumbers, const ProjectCheckOptions& opt,
+                    ProjectCheck& out);
 
 // Installation lines on circuit layers that no board's circuits reach, grouped by what joins
 // them (line ends meeting at a junction box or feed symbol, a luminaire's reach); a group

@@ -253,6 +253,24 @@ private:
 
 } // namespace
 
+std::unordered_set<LayerId> circuitLayers(const Drawing& d) {
+    std::unordered_set<LayerId> ids;
+    for (const Layer& l : d.layers())
+        if (isCircuitLayer(l.name, NameMatch::Exact))
+            ids.insert(l.handle);
+    return ids;
+}
+
+std::unordered_set<BlockId> blocksEndingWith(const Drawing& d,
+                                             std::initializer_list<std::string_view> endings) {
+    std::unordered_set<BlockId> ids;
+    for (const Block& b : d.blocks())
+        for (std::string_view ending : endings)
+            if (blockNameEndsWith(trimBlanks(b.name), ending, NameMatch::Exact))
+                ids.insert(b.handle);
+    return ids;
+}
+
 CircuitReach walkAllCircuits(const Drawing& d, const std::vector<EntityId>& boards,
                              const LabelIndex& labels) {
     CircuitReach out;

@@ -4,7 +4,9 @@
 // is missing. A walk that meets a fault notes it and goes on, so one fault gives one finding.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -42,6 +44,13 @@ struct CircuitReach {
     std::vector<MissingFeedTarget> missing;
     std::vector<CircuitSockets> circuits; // socket circuits, board by board in slot order
 };
+
+// What a scan of the whole drawing looks for first, by table entries, so that most entities
+// are passed over without a name comparison: the circuit layers and the blocks whose names
+// end with one of `endings`.
+std::unordered_set<LayerId> circuitLayers(const Drawing& d);
+std::unordered_set<BlockId> blocksEndingWith(const Drawing& d,
+                                             std::initializer_list<std::string_view> endings);
 
 // Walks the circuits of every board of `boards` on an installation view of `d`.
 CircuitReach walkAllCircuits(const Drawing& d, const std::vector<EntityId>& boards,

@@ -16,7 +16,8 @@ namespace dvp {
 
 std::optional<CriticalPath> collectCriticalPath(Cad& cad, Interaction& ui, EntityId socket,
                                                 LabelIndex& labels,
-                                                const CircuitEntryCounter& entries) {
+                                                const CircuitEntryCounter& entries,
+                                                int knownNumber) {
     const TraceView view(cad.drawing(), TraceScope::WholeDrawing);
     CriticalPath out;
     const Point at = cad.cadInsertPoint(socket);
@@ -48,6 +49,13 @@ std::optional<CriticalPath> collectCriticalPath(Cad& cad, Interaction& ui, Entit
     }
     EntityId line;
     for (EntityId e : touching) {
+        if (knownNumber > 0) {
+            if (view.isLine(e)) {
+                line = e;
+                out.circuitNumber = knownNumber;
+            }
+            continue;
+        }
         const CircuitNumberOutcome number =
             LinyeNoBul(cad, e, ui, entries ? entries : countListEntryCounter(&labels));
         if (number.number == 0)

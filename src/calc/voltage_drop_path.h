@@ -24,8 +24,10 @@ struct CriticalPath {
 // `labels` serves the circuit-number lookup's walks.
 // `entries` counts each board's list entries for the circuit number; by default the count's
 // own counter on `labels` (a caller tracing many sockets may pass one that remembers).
+// `knownNumber`: the circuit's number when the caller has it from the count (no search).
 std::optional<CriticalPath> collectCriticalPath(Cad& cad, Interaction& ui, EntityId socket,
                                                 LabelIndex& labels,
-                                                const CircuitEntryCounter& entries = {});
+                                                const CircuitEntryCounter& entries = {},
+                                                int knownNumber = 0);
 
 } // namespace dvp
