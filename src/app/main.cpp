@@ -2,13 +2,14 @@
 // plan to import (.dwg, .dxf). A screenshot mode shows the window (and optionally a context
 // menu, the layer dialog or the print preview) and saves a picture of the screen.
 #include <QApplication>
+#include <QCursor>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScreen>
-#include <QTest>
 #include <QTimer>
 
 #include <cstdio>
@@ -65,6 +66,16 @@ Arguments parse(const QStringList& args) {
     if (qEnvironmentVariableIsSet("DEVREPLAN_NO_WELCOME"))
         a.welcome = false;
     return a;
+}
+
+// Moves the pointer over `view` to `at` (its own coordinates) the way the window system
+// reports it: the cursor goes there and the view gets the move.
+void moveMouse(QWidget* view, QPoint at) {
+    const QPoint global = view->mapToGlobal(at);
+    QCursor::setPos(global);
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(global), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &move);
 }
 
 } // namespace
@@ -150,9 +161,9 @@ int main(int argc, char** argv) {
                         w->session().menu(n, dvp::button::Left);
                 }
                 const QPoint centre(w->view()->width() / 2, w->view()->height() / 2);
-                QTest::mouseMove(w->view(), centre);
-                QTimer::singleShot(
-                    300, w, [w, centre] { QTest::mouseMove(w->view(), centre + QPoint(40, 25)); });
+                moveMouse(w->view(), centre);
+                QTimer::singleShot(300, w,
+                                   [w, centre] { moveMouse(w->view(), centre + QPoint(40, 25)); });
             } else if (show.startsWith("ileti:")) {
                 // The selections dialog for the first symbol of a tab's kind ("ileti:1" a
                 // board), opened as a double-click with `sec` down does.

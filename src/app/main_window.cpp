@@ -211,6 +211,10 @@ void MainWindow::connectWidgets() {
     m_ui.onProgress = [this](const std::string& text, int percent) {
         m_status->setProgress(QString::fromStdString(text), percent);
     };
+    m_ui.onCancelOffered = [this](bool shown) { m_status->setCancelShown(shown); };
+    m_ui.setCancelControl(m_status->cancelButton());
+    connect(m_status->cancelButton(), &QToolButton::clicked, this,
+            [this] { m_ui.requestCancel(); });
     m_ui.onStatus = [this](const std::string& text) {
         m_status->setInformation(QString::fromStdString(text));
     };

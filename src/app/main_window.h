@@ -124,8 +124,9 @@ public:
     void printDrawing();
     void printPreview();
     void printToPdf();
-    // Writes the drawing to a PDF file with the current print settings; false (with the
-    // program's message) when the file cannot be written.
+    // Writes the drawing to a PDF file with the current print settings, with a progress bar
+    // that can cancel it; false with the program's message when the file cannot be written,
+    // false without one when it was cancelled.
     bool writePdf(const std::string& path);
     PrintSettings& printSettings() { return m_printSettings; }
 
@@ -169,6 +170,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // A page's progress through the window's progress bar; false once the user cancelled.
+    std::function<bool(int)> pageProgress(const std::string& what);
     // main_window.cpp
     void buildLayout();
     void connectWidgets();

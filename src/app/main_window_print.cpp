@@ -9,6 +9,7 @@
 #include "app/main_window.h"
 #include "app/print_support.h"
 #include "engine/numbers.h"
+#include "files/safe_file.h"
 
 namespace dvp::app {
 
@@ -50,8 +51,22 @@ void MainWindow::printDrawing() {
         m_ui.message("Yazıcıya yazdırılamadı.");
         return;
     }
-    paintPage(painter, p, m_cad.drawing(), m_cad.view(), m_printSettings);
+    const bool painted = paintPage(painter, p, m_cad.drawing(), m_cad.view(), m_printSettings,
+                                   pageProgress("Yazdırılıyor: "));
+    // A cancelled page is not sent to the printer.
+    if (!painted)
+        p.abort();
     painter.end();
+    m_ui.progress({}, -1);
+    if (!painted)
+        m_ui.setStatus("Yazdırma iptal edildi.");
+}
+
+std::function<bool(int)> MainWindow::pageProgress(const std::string& what) {
+    return [this, what](int percent) {
+        m_ui.progress(what + std::to_string(percent) + "%", percent);
+        return !m_ui.cancelRequested();
+    };
 }
 
 void MainWindow::printPreview() {
@@ -74,19 +89,41 @@ void MainWindow::printToPdf() {
 }
 
 bool MainWindow::writePdf(const std::string& path) {
+    // The page goes into a working file beside the target, which replaces the target only
+    // when the page is whole: a failed or cancelled PDF leaves no half file, and an earlier
+    // PDF of that name as it was.
+    const std::string failed = path + " Dosyasına Kaydedilemedi  ";
+    std::string error;
+    auto work = WorkingFile::create(path, error);
+    if (!work) {
+        m_ui.setStatus(error);
+        m_ui.message(failed);
+        return false;
+    }
     QPrinter pdf(QPrinter::HighResolution);
     pdf.setOutputFormat(QPrinter::PdfFormat);
-    pdf.setOutputFileName(QString::fromStdString(path));
+    pdf.setOutputFileName(QString::fromStdString(work->path()));
     pdf.setPageLayout(printer().pageLayout());
     pdf.setDocName("Devreplan");
     pdf.setCreator("Devreplan");
     QPainter painter;
     if (!painter.begin(&pdf)) {
-        m_ui.message(path + " Dosyasına Kaydedilemedi  ");
+        m_ui.message(failed);
         return false;
     }
-    paintPage(painter, pdf, m_cad.drawing(), m_cad.view(), m_printSettings);
-    painter.end();
+    const bool painted = paintPage(painter, pdf, m_cad.drawing(), m_cad.view(), m_printSettings,
+                                   pageProgress("PDF yazılıyor: "));
+    const bool ended = painter.end();
+    m_ui.progress({}, -1);
+    if (!painted) {
+        m_ui.setStatus("PDF yazdırma iptal edildi: " + path);
+        return false;
+    }
+    if (!ended || !work->commit(error)) {
+        m_ui.setStatus(error);
+        m_ui.message(failed);
+        return false;
+    }
     return true;
 }
 

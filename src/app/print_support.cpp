@@ -47,8 +47,8 @@ ViewTransform pageView(const Box& area, QSizeF pagePx, double dpi, PrintSettings
     return v;
 }
 
-void paintPage(QPainter& painter, QPrinter& printer, const Drawing& d, const ViewTransform& screen,
-               const PrintSettings& settings) {
+bool paintPage(QPainter& painter, QPrinter& printer, const Drawing& d, const ViewTransform& screen,
+               const PrintSettings& settings, const std::function<bool(int percent)>& progress) {
     const double dpi = printer.resolution();
     const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
     const ViewTransform v =
@@ -57,11 +57,13 @@ void paintPage(QPainter& painter, QPrinter& printer, const Drawing& d, const Vie
     opt.background = Qt::white;
     opt.pixelsPerMm = dpi / 25.4;
     opt.showGrips = false;
+    opt.progress = progress;
     render::Renderer renderer(d);
     painter.save();
     painter.setClipRect(QRectF(QPointF(0, 0), page.size()));
-    renderer.paint(painter, v, opt);
+    const bool stopped = renderer.paint(painter, v, opt).stopped;
     painter.restore();
+    return !stopped;
 }
 
 PrintSettingsDialog::PrintSettingsDialog(const PrintSettings& s, int drawingScale, QWidget* parent)

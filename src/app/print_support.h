@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QPrintPreviewDialog>
 
+#include <functional>
+
 #include "engine/drawing.h"
 #include "engine/view_transform.h"
 
@@ -41,8 +43,11 @@ Box printArea(const Drawing& d, const ViewTransform& view, PrintSettings::Area a
 ViewTransform pageView(const Box& area, QSizeF pagePx, double dpi, PrintSettings::Size size);
 
 // Paints the drawing onto the printer's current page (white paper, true line widths).
-void paintPage(QPainter& painter, QPrinter& printer, const Drawing& d, const ViewTransform& screen,
-               const PrintSettings& settings);
+// `progress` is told how far painting has come (0-99); when it returns false the page stops
+// half-painted and paintPage returns false.
+bool paintPage(QPainter& painter, QPrinter& printer, const Drawing& d, const ViewTransform& screen,
+               const PrintSettings& settings,
+               const std::function<bool(int percent)>& progress = {});
 
 class PrintSettingsDialog : public QDialog {
     Q_OBJECT

@@ -4,9 +4,11 @@
 #include "app/form_dialog.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -237,15 +239,130 @@ void QtInteraction::setStatus(const std::string& text) {
         onStatus(text);
 }
 
+namespace {
+
+// While cancellable work runs, the window's events are handled between its steps, but the
+// user's input must not start other work in the middle of it: input goes only to the cancel
+// control and to a dialog the work itself shows (a question); Esc cancels; closing the
+// window waits.
+class InputGuard : public QObject {
+public:
+    explicit InputGuard(QtInteraction& owner, QWidget* window) : m_owner(owner), m_window(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::Close:
+            break;
+        default:
+            return false;
+        }
+        // Window-system objects hand the event on to a widget, which is judged then.
+        if (!watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        if (QWidget* modal = QApplication::activeModalWidget();
+            modal && (w == modal || modal->isAncestorOf(w)))
+            return false;
+        if (e->type() == QEvent::Close)
+            return w == m_window;
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+            m_owner.requestCancel();
+            return true;
+        }
+        QWidget* control = m_owner.cancelControl();
+        const bool mouse = e->type() == QEvent::MouseButtonPress ||
+                           e->type() == QEvent::MouseButtonRelease ||
+                           e->type() == QEvent::MouseMove;
+        if (mouse && control && (w == control || control->isAncestorOf(w)))
+            return false;
+        return true;
+    }
+
+private:
+    QtInteraction& m_owner;
+    QWidget* m_window;
+};
+
+// The longest pause between two looks at the window's events while cancellable work runs.
+constexpr qint64 kPollMs = 30;
+
+qint64 nowMs() {
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock.elapsed();
+}
+
+} // namespace
+
+QtInteraction::~QtInteraction() {
+    // The window that shows the offer may be half gone: only the guard is taken away.
+    if (m_inputGuard && QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(m_inputGuard.get());
+}
+
 void QtInteraction::progress(const std::string& text, int percent) {
+    if (m_answers)
+        m_answers->progress(text, percent);
     if (onProgress)
         onProgress(text, percent);
-    if (percent < 0)
+    if (percent < 0) {
+        endCancelOffer();
         return;
+    }
     if (onCaption && !text.empty())
         onCaption(text);
-    // Let the window repaint between the steps of a long operation, without taking input.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Let the window repaint between the steps of a long operation. Input waits, unless the
+    // work can be cancelled: then the guard lets only the cancel through.
+    QCoreApplication::processEvents(m_cancelOffered ? QEventLoop::AllEvents
+                                                    : QEventLoop::ExcludeUserInputEvents);
+    m_lastPoll = nowMs();
+}
+
+bool QtInteraction::cancelRequested() {
+    const bool scripted = m_answers && m_answers->cancelRequested();
+    if (!m_cancelOffered) {
+        m_cancelOffered = true;
+        m_cancelled = false;
+        if (!m_inputGuard)
+            m_inputGuard =
+                std::make_unique<InputGuard>(*this, m_parent ? m_parent->window() : nullptr);
+        QCoreApplication::instance()->installEventFilter(m_inputGuard.get());
+        if (onCancelOffered)
+            onCancelOffered(true);
+    }
+    if (nowMs() - m_lastPoll >= kPollMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        m_lastPoll = nowMs();
+    }
+    return m_cancelled || scripted;
+}
+
+void QtInteraction::requestCancel() {
+    if (m_cancelOffered)
+        m_cancelled = true;
+}
+
+void QtInteraction::endCancelOffer() {
+    if (!m_cancelOffered)
+        return;
+    m_cancelOffered = false;
+    m_cancelled = false;
+    if (m_inputGuard && QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(m_inputGuard.get());
+    if (onCancelOffered)
+        onCancelOffered(false);
 }
 
 void QtInteraction::runForm(Form& form) {

@@ -3,10 +3,12 @@
 // questions to another Interaction (scripted answers) while the window keeps its caption.
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 #include "engine/interaction.h"
 
@@ -33,6 +35,8 @@ public:
     std::function<void(const std::string&)> onStatus;
     // The window's progress bar: text and percent, a negative percent hides it.
     std::function<void(const std::string&, int)> onProgress;
+    // Shows (true) or hides the way to cancel the work under way beside the progress bar.
+    std::function<void(bool)> onCancelOffered;
     std::function<std::optional<Point>(const std::string&)> onPickPoint;
 
     Answer message(const std::string& text, const std::string& title = {},
@@ -49,15 +53,34 @@ public:
     void setCaption(const std::string& text) override;
     void setStatus(const std::string& text) override;
     void progress(const std::string& text, int percent) override;
+    // The first question offers the cancel button; while the work runs, the window's input
+    // goes nowhere except that button, a question the work asks, and Esc, which cancels.
+    // With an answerer set (tests), its scripted cancel counts as well.
+    bool cancelRequested() override;
+    // The user's cancel (the button beside the progress bar, or Esc).
+    void requestCancel();
+    // The control that cancels (its input passes while the work runs).
+    void setCancelControl(QWidget* control) { m_cancelControl = control; }
+    QWidget* cancelControl() const { return m_cancelControl; }
     // A modal form in the generic form dialog (or the answerer's, in tests); a modeless one
     // is shown beside the window and stays open until it closes itself.
     void runForm(Form& form) override;
     // Makes a custom dialog for a form, when its subsystem has one; null: the generic dialog.
     std::function<QDialog*(Form&, QWidget* parent)> dialogFor;
 
+    ~QtInteraction() override;
+
 private:
+    void endCancelOffer();
+
     QWidget* m_parent;
     Interaction* m_answers = nullptr;
+    QWidget* m_cancelControl = nullptr;
+    bool m_cancelOffered = false;
+    bool m_cancelled = false;
+    // Holds back the window's input while cancellable work runs; made when first offered.
+    std::unique_ptr<QObject> m_inputGuard;
+    qint64 m_lastPoll = 0; // ms, of the monotonic clock
 };
 
 // Title of message boxes that are given none: the program's name, as every window of it shows.

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QToolButton>
 
 #include "engine/numbers.h"
 
@@ -53,6 +54,10 @@ void StatusPanel::setProgress(const QString& text, int percent) {
     m_progress->show();
 }
 
+void StatusPanel::setCancelShown(bool shown) {
+    m_cancel->setVisible(shown);
+}
+
 StatusPanel::StatusPanel(QWidget* parent) : QFrame(parent) {
     setObjectName("Picture1");
     setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
@@ -72,6 +77,12 @@ StatusPanel::StatusPanel(QWidget* parent) : QFrame(parent) {
     m_progress->setTextVisible(true);
     m_progress->hide();
     lay->addWidget(m_progress);
+    m_cancel = new QToolButton(this);
+    m_cancel->setObjectName("ilerlemeIptal");
+    m_cancel->setText("İptal");
+    m_cancel->setToolTip("İşlemi durdur (Esc)");
+    m_cancel->hide();
+    lay->addWidget(m_cancel);
     for (size_t i = 0; i < kModeLabels.size(); ++i) {
         const ModeLabelInfo& info = kModeLabels[i];
         auto* l = new ModeLabel(info.mode, QString::fromUtf8(info.text), this);

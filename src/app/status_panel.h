@@ -8,6 +8,7 @@
 #include <QLabel>
 
 class QProgressBar;
+class QToolButton;
 
 #include <array>
 
@@ -65,6 +66,9 @@ public:
     // text and percent while it runs, hidden when `percent` is negative.
     void setProgress(const QString& text, int percent);
     QProgressBar* progressBar() const { return m_progress; }
+    // The "İptal" button beside the bar, shown while the work under way can be cancelled.
+    void setCancelShown(bool shown);
+    QToolButton* cancelButton() const { return m_cancel; }
 
     ModeLabel* label(DrawingMode mode) const;
     void setModeOn(DrawingMode mode, bool on);
@@ -83,6 +87,7 @@ private:
     QLabel* m_y;
     QLabel* m_info;
     QProgressBar* m_progress;
+    QToolButton* m_cancel;
     std::array<ModeLabel*, 4> m_labels{};
 };
 

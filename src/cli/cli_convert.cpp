@@ -3,6 +3,7 @@
 #include <exception>
 #include <iostream>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "cli/cli_common.h"
@@ -110,7 +111,18 @@ int runConvert(int argc, char** argv) {
     }
     case Kind::Picture: {
         std::string error;
-        if (!render::exportDrawing(cad.drawing(), out, error)) {
+        render::ExportOptions options;
+        // On a terminal, how far the picture has come, on one line that is cleared at the end.
+        const bool shown = ::isatty(STDERR_FILENO) == 1;
+        if (shown)
+            options.progress = [](int percent) {
+                std::cerr << "\rYazılıyor: " << percent << "%" << std::flush;
+                return true;
+            };
+        const bool written = render::exportDrawing(cad.drawing(), out, error, options);
+        if (shown)
+            std::cerr << "\r                \r" << std::flush;
+        if (!written) {
             printMessage(std::cout, error);
             return kExitMessage;
         }

@@ -21,8 +21,10 @@ namespace {
 
 const char* kCountUsage =
     "Kullanım: devreplan-cli count DOSYA --board ETİKET [--yes|--no] [--save ÇIKTI] [--json]\n"
-    "  ETİKET: panonun ilk özniteliği (ör. AT). Sorular --yes ile Evet, --no ile Hayır,\n"
-    "  ikisi de yoksa varsayılan cevapla yanıtlanır. ÇIKTI: .dvp veya .dxf\n"
+    "          devreplan-cli count DOSYA --all [--yes|--no] [--save ÇIKTI]\n"
+    "  ETİKET: panonun ilk özniteliği (ör. AT); --all: çizimdeki bütün panolar sırayla.\n"
+    "  Sorular --yes ile Evet, --no ile Hayır, ikisi de yoksa varsayılan cevapla\n"
+    "  yanıtlanır. ÇIKTI: .dvp veya .dxf\n"
     "  \"-\" ile başlayan dosya adlarından önce -- yazın.\n";
 
 // Message texts on one output line each: the boxes' line breaks become plain ones.
@@ -100,10 +102,41 @@ bool saveCountedDrawing(Cad& cad, const std::string& path) {
     return true;
 }
 
+// --all: every board of the drawing in its order, each as "Linyeleri Say" does; prints
+// "Pano LABEL:", the messages the board's count showed and its list.
+int countAll(Cad& cad, std::optional<Answer> policy, const std::string& save) {
+    ScriptedInteraction ui;
+    ui.setQuestionPolicy(policy);
+    size_t shown = 0;
+    bool allListed = true;
+    const std::vector<EntityId> boards = everyBoard(cad);
+    size_t next = 0;
+    CountCommandContext context;
+    context.counted = [&](const CountResult& r) {
+        const Entity* e = cad.drawing().entity(boards[next++]);
+        const auto* ins = e ? e->tryAs<InsertGeom>() : nullptr;
+        std::cout << "Pano "
+                  << (ins && !ins->attributes.empty() ? ins->attributes.front().text.text : "?")
+                  << ":\n";
+        const std::vector<std::string> messages = ui.messages();
+        for (; shown < messages.size(); ++shown)
+            printMessage(std::cout, printable(messages[shown]));
+        for (const std::string& line : r.list)
+            std::cout << "  " << line << "\n";
+        allListed = allListed && r.outcome == CountResult::Outcome::Listed;
+    };
+    countEveryBoard(cad, ui, boards, context);
+    // As for one board: what was counted (and repaired) is saved; nothing changed, nothing
+    // written.
+    if (!save.empty() && cad.cadIsModified() && !saveCountedDrawing(cad, save))
+        return kExitMessage;
+    return allListed ? kExitDone : kExitMessage;
+}
+
 int runCount(int argc, char** argv) {
     std::string file, label, save;
     std::optional<Answer> policy;
-    bool labelGiven = false, json = false;
+    bool labelGiven = false, json = false, all = false;
     bool optionsEnd = false; // after "--" every word is a file name
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
@@ -119,6 +152,8 @@ int runCount(int argc, char** argv) {
             file = a;
         } else if (a == "--json") {
             json = true;
+        } else if (a == "--all") {
+            all = true;
         } else if (a == "--board" && i + 1 < argc) {
             label = argv[++i];
             labelGiven = true;
@@ -137,7 +172,7 @@ int runCount(int argc, char** argv) {
             return kExitUsage;
         }
     }
-    if (file.empty() || !labelGiven ||
+    if (file.empty() || labelGiven == all || (all && json) ||
         (!save.empty() &&
          ((!endsWithIgnoreCase(save, ".dvp") && !endsWithIgnoreCase(save, ".dxf")) ||
           hasEmptyBaseName(save)))) {
@@ -150,6 +185,8 @@ int runCount(int argc, char** argv) {
     Cad cad;
     if (const int rc = loadDrawing(cad, files, file); rc != kExitDone)
         return rc;
+    if (all)
+        return countAll(cad, policy, save);
 
     const std::vector<EntityId> boards = boardsLabelled(cad, label);
     if (boards.size() != 1) {

@@ -41,7 +41,8 @@ public:
     virtual bool load(Drawing& d, const std::string& path, std::string& error) = 0;
     virtual bool save(const Drawing& d, const std::string& path, std::string& error) = 0;
     // How far the load or save under way has come, 0-100; set by the engine around each call.
-    std::function<void(int percent)> progress;
+    // False: stop (a load the user cancelled); the reader then fails and changes nothing.
+    std::function<bool(int percent)> progress;
 };
 
 // Object snap modes (bit flags).
@@ -223,7 +224,14 @@ public:
     void cadSetTextStyleHeight(StyleId style, double height);
 
     // ---- Files ----
+    // Loads into a fresh drawing and takes it over only when the whole file was read: a
+    // failed or cancelled load leaves the current drawing as it was.
     bool cadLoadFile(const std::string& path);
+    // Whether the last load stopped because the user cancelled it (no error to show).
+    bool cadLoadCancelled() const { return m_loadCancelled; }
+    // Asked between the steps of a load that reports its progress: true stops it. The
+    // session asks the user's Interaction; without one a load runs to its end.
+    std::function<bool()> loadCancelCheck;
     bool cadSaveFile(const std::string& path);
     void cadNewDrawing();
     bool cadIsModified() const { return m_dwg.isModified(); }
@@ -283,6 +291,7 @@ private:
     std::string m_fileName;
     std::string m_appName;
     std::string m_lastError;
+    bool m_loadCancelled = false;
     int m_fileFilter = 1;
     int m_dwgVersion = 9;
     int m_dxfVersion = 9;

@@ -131,15 +131,22 @@ bool Cad::cadLoadFile(const std::string& path) {
     }
     // Load into a fresh drawing first, so that a failed load leaves the current one intact.
     // The file-progress event reports the start, the way through and the end.
+    // Between the steps the user may cancel: the fresh drawing is then dropped.
     Drawing fresh;
+    m_loadCancelled = false;
     emit(EngineEvent{.type = EventType::FileProgress, .state = 0, .saving = false});
     m_io->progress = [this](int percent) {
         emit(EngineEvent{
             .type = EventType::FileProgress, .state = 1, .percent = percent, .saving = false});
+        if (loadCancelCheck && loadCancelCheck())
+            m_loadCancelled = true;
+        return !m_loadCancelled;
     };
-    const bool loaded = m_io->load(fresh, path, m_lastError);
+    const bool loaded = m_io->load(fresh, path, m_lastError) && !m_loadCancelled;
     m_io->progress = nullptr;
     emit(EngineEvent{.type = EventType::FileProgress, .state = 2, .saving = false});
+    if (m_loadCancelled)
+        m_lastError = "Yükleme iptal edildi: " + path;
     if (!loaded)
         return false;
     m_dwg.takeContents(fresh);
@@ -160,6 +167,7 @@ bool Cad::cadSaveFile(const std::string& path) {
     m_io->progress = [this](int percent) {
         emit(EngineEvent{
             .type = EventType::FileProgress, .state = 1, .percent = percent, .saving = true});
+        return true; // a save is not cancelled half-way
     };
     const bool saved = m_io->save(m_dwg, path, m_lastError);
     m_io->progress = nullptr;

@@ -41,8 +41,13 @@ public:
                                                 const std::string& defaultExtension = {}) = 0;
     virtual void setCaption(const std::string& text) = 0;
     virtual void setStatus(const std::string& text) = 0;
-    // Progress of a long operation; lets pending window messages run.
+    // Progress of a long operation; lets pending window messages run. A negative percent
+    // ends the operation's progress.
     virtual void progress(const std::string& text, int percent) = 0;
+    // Whether the user asked to stop the long operation under way. Asking offers the way to
+    // stop (the "İptal" button beside the progress bar, or Esc): only work that can stop
+    // cleanly asks, between its steps. The offer and the request end with the progress.
+    virtual bool cancelRequested() { return false; }
     // Shows a form. A modal form returns when it is closed; a modeless one (a tool window such
     // as the count list) stays open beside the drawing and the call returns at once. With
     // nobody to fill it in, the form is closed as by Esc.

@@ -117,4 +117,19 @@ std::vector<std::string> ScriptedInteraction::messages() const {
     return out;
 }
 
+void ScriptedInteraction::progress(const std::string& text, int percent) {
+    m_progress.emplace_back(text, percent);
+    if (percent < 0) {
+        m_cancelled = false;
+        m_cancelAt = 0;
+    }
+}
+
+bool ScriptedInteraction::cancelRequested() {
+    ++m_checks;
+    if (m_cancelAt > 0 && m_checks >= m_cancelAt)
+        m_cancelled = true;
+    return m_cancelled;
+}
+
 } // namespace dvp

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/interaction.h"
@@ -41,7 +42,14 @@ public:
                                         const std::string& defaultExtension) override;
     void setCaption(const std::string& text) override;
     void setStatus(const std::string& text) override;
-    void progress(const std::string& text, int percent) override {}
+    void progress(const std::string& text, int percent) override;
+    bool cancelRequested() override;
+    // A scripted cancel: the `check`-th question whether to stop (counted from 1, from now
+    // on) and every later one until the progress ends answer yes.
+    void cancelAtCheck(int check) { m_cancelAt = m_checks + check; }
+    // The progress reported, as text and percent (a negative percent ended it).
+    const std::vector<std::pair<std::string, int>>& progressSteps() const { return m_progress; }
+    int cancelChecks() const { return m_checks; }
 
     const std::vector<TranscriptEntry>& transcript() const { return m_transcript; }
     // The texts of the message boxes shown, in order.
@@ -59,6 +67,10 @@ private:
     std::vector<TranscriptEntry> m_transcript;
     std::string m_caption;
     std::string m_status;
+    std::vector<std::pair<std::string, int>> m_progress;
+    int m_checks = 0;
+    int m_cancelAt = 0; // 0: never
+    bool m_cancelled = false;
 };
 
 // The Turkish word of an answer ("Tamam", "İptal", "Evet", "Hayır").

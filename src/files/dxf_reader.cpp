@@ -135,6 +135,10 @@ bool DxfReader::read(std::string& error) {
         error = name + " geçerli bir DXF dosyası değil.";
         return false;
     }
+    if (m_stopped) {
+        error = name + " okunması durduruldu.";
+        return false;
+    }
     if (m_tok.failed() || !ok) {
         const std::string what = m_tok.failed() ? m_tok.error() : std::string("beklenmeyen yapı");
         error = name + " bozuk bir DXF dosyası (" + (m_tok.binary() ? "konum " : "satır ") +
@@ -254,7 +258,10 @@ bool DxfReader::readEntities() {
         if (m_opt.progress && ++m_entitiesSinceProgress == 8192) {
             m_entitiesSinceProgress = 0;
             const size_t size = std::max<size_t>(m_tok.dataSize(), 1);
-            m_opt.progress(static_cast<int>(m_tok.bytesRead() * 100 / size));
+            if (!m_opt.progress(static_cast<int>(m_tok.bytesRead() * 100 / size))) {
+                m_stopped = true;
+                return false;
+            }
         }
     }
     flushPending();

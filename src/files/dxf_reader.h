@@ -20,8 +20,9 @@ namespace dvp {
 struct DxfReadOptions {
     // Name used in messages (the file name); empty gives "Dosya".
     std::string displayName;
-    // Told how far reading has come (0-100) now and then while the entities are read.
-    std::function<void(int percent)> progress;
+    // Told how far reading has come (0-100) now and then while the entities are read;
+    // returning false stops the read, which then fails ("... okunması durduruldu.").
+    std::function<bool(int percent)> progress;
 };
 
 // Reads a whole DXF file held in memory into `d`, which should be empty (a new Drawing).

@@ -143,6 +143,7 @@ private:
     LoadReport& m_report;
     DxfReadOptions m_opt;
     size_t m_entitiesSinceProgress = 0;
+    bool m_stopped = false; // the progress callback asked to stop
     DxfTextDecoder m_decoder;
     DxfRecord m_rec;
     bool m_sawEof = false;

@@ -80,6 +80,10 @@ CommandResult openDrawing(FileCommandContext& ctx) {
     if (ok) {
         st.drawingPath = *chosen;
         afterProgramOpen(ctx, false);
+    } else if (ctx.view.cadLoadCancelled()) {
+        // The user stopped it: the drawing that was open stays, and nothing went wrong.
+        ctx.ui.setStatus(error);
+        ctx.view.cadCancelCommand();
     } else {
         // The drawing that was open stays, with its own path.
         ctx.ui.setStatus(error);
@@ -89,6 +93,8 @@ CommandResult openDrawing(FileCommandContext& ctx) {
     st.toolFramesEnabled = true;
     ctx.view.cadSetObjectSnapOn(true);
     ctx.view.settings().snapModes = snap::Standard;
+    if (!ok && ctx.view.cadLoadCancelled())
+        return CommandResult::Cancelled;
     return ok ? CommandResult::Done : CommandResult::Failed;
 }
 
@@ -98,6 +104,8 @@ CommandResult dsacdvp(FileCommandContext& ctx, const std::string& path) {
     // opened leaves the drawing as it was (empty at start-up).
     if (!loadProgramFile(ctx.view, path, error)) {
         ctx.ui.setStatus(error);
+        if (ctx.view.cadLoadCancelled())
+            return CommandResult::Cancelled;
         ctx.ui.message(filemsg::kOpenFailed);
         return CommandResult::Failed;
     }

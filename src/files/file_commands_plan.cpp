@@ -54,6 +54,9 @@ CommandResult importPlan(FileCommandContext& ctx) {
             v.cadRedraw();
             v.cadZoomExtents();
             result = CommandResult::Done;
+        } else if (v.cadLoadCancelled()) {
+            // The previous drawing stays; the user stopped the load.
+            ctx.ui.setStatus(v.lastError());
         } else {
             // The previous drawing stays; say why the plan could not be read.
             ctx.ui.message(v.lastError());
@@ -78,6 +81,9 @@ CommandResult dsacdwg(FileCommandContext& ctx, const std::string& path) {
         st.toolbarWidth = kToolbarCollapsed;
         st.drawingPath = path;
         refreshCaption(ctx);
+    } else if (ctx.view.cadLoadCancelled()) {
+        ctx.ui.setStatus(ctx.view.lastError());
+        result = CommandResult::Cancelled;
     } else {
         ctx.ui.message(ctx.view.lastError());
         result = CommandResult::Failed;

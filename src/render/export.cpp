@@ -35,6 +35,10 @@ constexpr double kImageMargin = 0.02;    // fraction of the image on each side
 // unit is a hundredth of a millimetre, finer than any printer.
 constexpr int kPdfResolution = 2400;
 
+std::string cancelledText(const std::string& path) {
+    return "Dışa aktarma iptal edildi: " + path;
+}
+
 std::string extensionOf(const std::string& path) {
     const QFileInfo fi(QString::fromStdString(path));
     return turkishLower(fi.suffix().toStdString());
@@ -90,8 +94,14 @@ bool makePdf(const Drawing& d, const std::string& path, const ExportOptions& opt
     ro.pixelsPerMm = kPdfResolution / 25.4;
     ro.printing = true;
     ro.showLineWeights = opt.showLineWeights;
+    ro.progress = opt.progress;
     Renderer renderer(d);
-    renderer.paint(painter, view, ro);
+    const bool stopped = renderer.paint(painter, view, ro).stopped;
+    if (stopped) {
+        painter.end();
+        error = cancelledText(path);
+        return false;
+    }
     if (!painter.end() || bytes.isEmpty()) {
         error = "PDF sayfası hazırlanamadı: " + path;
         return false;
@@ -131,10 +141,14 @@ bool makeImage(const Drawing& d, const std::string& path, const char* format,
     RenderOptions ro;
     ro.background = background;
     ro.showLineWeights = opt.showLineWeights;
+    ro.progress = opt.progress;
     {
         QPainter painter(&image);
         Renderer renderer(d);
-        renderer.paint(painter, view, ro);
+        if (renderer.paint(painter, view, ro).stopped) {
+            error = cancelledText(path);
+            return false;
+        }
     }
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/shape.h"
@@ -17,6 +18,8 @@ namespace {
 // Entities are asked for a little beyond the window, pixels: thick lines and glyphs wider
 // than their estimated extents reach in from there.
 constexpr double kQueryMarginPixels = 16;
+// Entities painted between two progress reports of a long frame.
+constexpr size_t kProgressEvery = 2048;
 
 } // namespace
 
@@ -43,12 +46,23 @@ RenderStats Renderer::paint(QPainter& painter, const ViewTransform& view,
     painter.resetTransform();
     {
         FramePainter frame(m_drawing, painter, view, options, *m_caches, stats);
+        const size_t total = std::max<size_t>(m_drawing.entityCount(), 1);
+        size_t sinceReport = 0;
         m_drawing.visitBox(box, [&](const Entity& e, const Box& extents) {
+            if (stats.stopped)
+                return;
             ++stats.queried;
             frame.paintModelEntity(e, extents);
+            if (options.progress && ++sinceReport == kProgressEvery) {
+                sinceReport = 0;
+                const auto percent = std::min<size_t>(99, stats.queried * 100 / total);
+                stats.stopped = !options.progress(static_cast<int>(percent));
+            }
         });
-        frame.finish();
-        frame.paintGrips();
+        if (!stats.stopped) {
+            frame.finish();
+            frame.paintGrips();
+        }
     }
     painter.restore();
     return stats;

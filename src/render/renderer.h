@@ -6,6 +6,7 @@
 #include <QColor>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <span>
 #include <unordered_set>
@@ -39,6 +40,10 @@ struct RenderOptions {
     QColor highlightColour{0, 120, 215};
     QColor gripColour{30, 80, 255};
     double gripPixels = 7;
+    // Long frames (a PDF page or an image of a whole plan): told now and then what share of
+    // the drawing's entities has been painted (0-99); returning false stops the frame and
+    // leaves the rest unpainted (RenderStats::stopped).
+    std::function<bool(int percent)> progress;
 };
 
 // What one frame did: the culling and level-of-detail counters tests and benchmarks read.
@@ -50,6 +55,7 @@ struct RenderStats {
     size_t hidden = 0;       // on a hidden or frozen layer
     size_t grips = 0;        // grip squares painted
     size_t framedBlocks = 0; // block references shown as their extents frame (too large or deep)
+    bool stopped = false;    // the progress callback stopped the frame
     Box queryBox;            // the drawing area asked of the R-tree
 };
 

@@ -107,7 +107,12 @@ CountResult linyesay(Cad& cad, EntityId board, Interaction& ui, const CountOptio
     }
 
     CircuitWalker walker(cad, view, *labels, ui, board, options.walk);
-    for (const BoardCircuit& c : bc.circuits) {
+    for (size_t i = 0; i < bc.circuits.size(); ++i) {
+        if (options.step && !options.step(i, bc.circuits.size())) {
+            result.outcome = CountResult::Outcome::Cancelled;
+            return result;
+        }
+        const BoardCircuit& c = bc.circuits[i];
         CountedCircuit entry{c, {}};
         entry.totals.kind = view.layerName(c.line);
         walker.walk(c.line, entry.totals);
@@ -124,7 +129,7 @@ CountResult linyesay(Cad& cad, EntityId board, Interaction& ui, const CountOptio
             return result;
         }
         const int k = labelEntryCount(entry.totals.label);
-        for (int i = 0; i < k; ++i)
+        for (int j = 0; j < k; ++j)
             result.circuits.push_back(entry);
     }
 

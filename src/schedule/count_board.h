@@ -3,6 +3,8 @@
 // total installed power stored on the board as its integer tag.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,12 +31,17 @@ struct CountOptions {
     // given (the schedules word it slightly differently).
     const char* foreignLineMessage = nullptr;
     CircuitWalkOptions walk;
+    // Asked before each circuit with how many of the board's circuits are done and how many
+    // there are; false cancels the count there (Outcome::Cancelled, no total stored). What
+    // the count changed before is the caller's to undo (its transaction).
+    std::function<bool(size_t done, size_t total)> step;
 };
 
 struct CountResult {
     // Listed: the count ran to its end and stored the total. Stopped: a message (or, for
     // an entity that is not a board reference, nothing) ended it; the board tag is unchanged.
-    enum class Outcome { Listed, Stopped };
+    // Cancelled: the user stopped it between two circuits; the board tag is unchanged.
+    enum class Outcome { Listed, Stopped, Cancelled };
     Outcome outcome = Outcome::Stopped;
     EntityId board;
     // One entry per listed circuit, in list order (a circuit whose label names k boards

@@ -33,6 +33,8 @@ Session::Session(Interaction& ui, SessionOptions options)
     m_clipboard = std::make_unique<Clipboard>();
     m_router = std::make_unique<EventRouter>(m_cad, m_state, m_ui, *this);
     m_processor = std::make_unique<CommandProcessor>(m_cad, &m_ui, m_clipboard.get());
+    // A big drawing's load can be cancelled from its progress bar.
+    m_cad.loadCancelCheck = [this] { return m_ui.cancelRequested(); };
     if (m_options.fileCommands)
         installFileCommands();
     installMenus();

@@ -4,7 +4,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
+#include <QToolButton>
 
 #include <fstream>
 
@@ -71,6 +74,61 @@ TEST_F(WindowTest, ProgressBarFollowsTheFileProgressOfALoad) {
     EXPECT_EQ(win().windowTitle(), QString::fromUtf8("Yükleniyor: 48%"));
     win().router().onEngineEvent(end);
     EXPECT_FALSE(bar->isVisible());
+}
+
+// Counts the key presses that reach a widget.
+struct KeyCounter : QObject {
+    int keys = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        keys += e->type() == QEvent::KeyPress;
+        return false;
+    }
+};
+
+// A long PDF shows its progress with an "İptal" button; the button, or Esc, stops it, and no
+// file is left, not even a half one.
+TEST_F(WindowTest, ALongPdfIsCancelledByTheButtonOrEscAndLeavesNoFile) {
+    for (int i = 0; i < 12000; ++i)
+        cad().cadAddLine(0, i, 400, i);
+    StatusPanel* status = win().statusPanel();
+    QToolButton* cancel = status->cancelButton();
+    EXPECT_FALSE(cancel->isVisible());
+    for (const bool byEsc : {false, true}) {
+        const fs::path pdf = temp.path / (byEsc ? "esc.pdf" : "dugme.pdf");
+        QString shownText;
+        bool viewTookInput = false;
+        // Once the button is offered the user presses it (or Esc over the view).
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            if (!cancel->isVisible())
+                return;
+            user.stop();
+            shownText = status->progressBar()->format();
+            KeyCounter counter;
+            view().installEventFilter(&counter);
+            QTest::keyClick(&view(), Qt::Key_Delete); // held back while the page is made
+            view().removeEventFilter(&counter);
+            viewTookInput = counter.keys > 0;
+            if (byEsc)
+                QTest::keyClick(&view(), Qt::Key_Escape);
+            else
+                QTest::mouseClick(cancel, Qt::LeftButton);
+        });
+        user.start(0);
+        EXPECT_FALSE(win().writePdf(pdf.string()));
+        EXPECT_TRUE(shownText.startsWith(QString::fromUtf8("PDF yazılıyor: ")))
+            << shownText.toStdString();
+        EXPECT_FALSE(viewTookInput);
+        EXPECT_FALSE(fs::exists(pdf));
+        for (const auto& e : fs::directory_iterator(temp.path))
+            EXPECT_FALSE(e.path().filename().string().starts_with(".devreplan-save-")) << e.path();
+        EXPECT_FALSE(cancel->isVisible());
+        EXPECT_FALSE(status->progressBar()->isVisible());
+        EXPECT_TRUE(answers.messages().empty()) << "a cancel is no failure";
+    }
+    // Not cancelled, the same PDF is written.
+    EXPECT_TRUE(win().writePdf((temp.path / "tam.pdf").string()));
+    EXPECT_TRUE(fs::exists(temp.path / "tam.pdf"));
 }
 
 } // namespace

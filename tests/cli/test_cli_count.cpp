@@ -125,6 +125,34 @@ TEST_F(CliCount, UsageAndMissingBoards) {
     const CliRun r = cli("count " + path("plan.dxf") + " --board NT9");
     EXPECT_EQ(r.exit, 1);
     EXPECT_EQ(r.out, "MESAJ: NT9 etiketli pano çizimde bulunamadı.\n");
+    EXPECT_EQ(cli("count " + path("plan.dxf") + " --all --board AT").exit, 2);
+}
+
+// --all counts every board in the drawing's order: a board that needs another counted first
+// stops with its message, and the others are still counted and saved.
+TEST_F(CliCount, EveryBoardInTurn) {
+    fixture::Installation f;
+    const EntityId at = f.board({0, 0}, "AT", 0, 1, "", fixture::kMainBoard);
+    const EntityId nt = f.board({100, 100}, "NT1", 0, 1, "0.6");
+    f.line({f.at(nt), {100, 40}, f.slotApproach(at, 1), f.slotPoint(at, 1)}, "elkkolonhat3F");
+    const EntityId s = f.socket({122.5, 160}, "500W");
+    f.lineToSlot(f.at(s), nt, 1);
+    DrawingFiles files;
+    std::string error;
+    ASSERT_TRUE(files.save(f.drawing(), path("iki.dxf"), error)) << error;
+
+    const CliRun first = cli("count " + path("iki.dxf") + " --all --save " + path("sayili.dxf"));
+    EXPECT_EQ(first.exit, 1);
+    EXPECT_EQ(first.out, std::string("Pano AT:\nMESAJ: ") + countmsg::kBoardNotCounted +
+                             "\nPano NT1:\n"
+                             "  1 nolu linye 1 adet Priz gücü 500 W\n  \n"
+                             "  Toplamda1 adet Priz ve 0 adet Lamba 500 W\n");
+    // NT1's total was saved: now AT counts too.
+    const CliRun second = cli("count " + path("sayili.dxf") + " --all");
+    EXPECT_EQ(second.exit, 0) << second.out;
+    EXPECT_NE(second.out.find("Pano AT:\n  1 nolu linye 1 adet kolon gücü 500 W"),
+              std::string::npos)
+        << second.out;
 }
 
 } // namespace

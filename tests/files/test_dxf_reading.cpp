@@ -179,7 +179,10 @@ TEST(DxfReading, LongFilesReportHowFarReadingHasCome) {
     std::vector<int> seen;
     DxfReadOptions opt;
     opt.displayName = "uzun.dxf";
-    opt.progress = [&](int percent) { seen.push_back(percent); };
+    opt.progress = [&](int percent) {
+        seen.push_back(percent);
+        return true;
+    };
     Loaded l;
     ASSERT_TRUE(readDxf(entitiesSection(body), l.d, l.report, l.error, opt)) << l.error;
     EXPECT_EQ(l.d.entityCount(), 30000u);
@@ -188,6 +191,17 @@ TEST(DxfReading, LongFilesReportHowFarReadingHasCome) {
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     EXPECT_GT(seen.front(), 0);
     EXPECT_LT(seen.back(), 100);
+
+    // A progress report answered with false stops the read there: it fails, saying so.
+    seen.clear();
+    opt.progress = [&](int percent) {
+        seen.push_back(percent);
+        return seen.size() < 2;
+    };
+    Loaded stopped;
+    EXPECT_FALSE(readDxf(entitiesSection(body), stopped.d, stopped.report, stopped.error, opt));
+    EXPECT_EQ(seen.size(), 2u) << "no report after the stop";
+    EXPECT_EQ(stopped.error, "uzun.dxf okunması durduruldu.");
 }
 
 TEST(DxfReading, BinaryFilesOfR12AndR2000) {

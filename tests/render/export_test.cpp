@@ -1,8 +1,11 @@
 // Exporting drawings to PNG, JPEG and PDF files.
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include "render/export.h"
 #include "render_fixture.h"
@@ -184,6 +187,50 @@ TEST(Export, FailuresAreReportedInTurkish) {
         EXPECT_FALSE(exportDrawing(d, c.path, error)) << c.path;
         EXPECT_NE(error.find(c.message), std::string::npos) << c.path << ": " << error;
         EXPECT_FALSE(QFile::exists(QString::fromStdString(c.path)));
+    }
+}
+
+// A plan of many entities reports its painting now and then; a cancel writes nothing, and
+// an earlier file of that name stays as it was.
+TEST(Export, ProgressAndCancelOfALongExport) {
+    QTemporaryDir dir;
+    Drawing d;
+    for (int i = 0; i < 10000; ++i)
+        d.add(lineEntity({0, i * 1.0}, {400, i * 1.0}, 1 + i % 7));
+    for (const char* name : {"plan.pdf", "plan.png"}) {
+        const std::string path = dir.filePath(name).toStdString();
+        std::vector<int> seen;
+        ExportOptions opt;
+        opt.imageWidth = 400;
+        opt.progress = [&](int percent) {
+            seen.push_back(percent);
+            return true;
+        };
+        std::string error;
+        ASSERT_TRUE(exportDrawing(d, path, error, opt)) << error;
+        EXPECT_GE(seen.size(), 4u) << name; // every 2048 of the 10,000 entities
+        EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << name;
+        EXPECT_LT(seen.back(), 100) << name;
+
+        {
+            QFile f(QString::fromStdString(path));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("eski");
+        }
+        seen.clear();
+        opt.progress = [&](int percent) {
+            seen.push_back(percent);
+            return seen.size() < 2;
+        };
+        EXPECT_FALSE(exportDrawing(d, path, error, opt)) << name;
+        EXPECT_EQ(error, "Dışa aktarma iptal edildi: " + path);
+        EXPECT_EQ(seen.size(), 2u) << name << ": painting stopped at the cancel";
+        QFile f(QString::fromStdString(path));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("eski")) << name;
+        EXPECT_TRUE(
+            QDir(dir.path()).entryList({".devreplan-save-*"}, QDir::Files | QDir::Hidden).isEmpty())
+            << name << ": no working file left";
     }
 }
 
