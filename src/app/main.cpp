@@ -3,6 +3,8 @@
 // menu, the layer dialog or the print preview) and saves a picture of the screen.
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -32,7 +34,7 @@ namespace {
 const char* kUsage =
     "Kullanım: devreplan [--hosgeldin-yok] [DOSYA]\n"
     "          devreplan --screenshot RESIM.png [--show "
-    "menu|menu:MENÜ|help|layers|grid|lists|preview|previewmenu|run:AD,...|ileti:SEKME|"
+    "menu|menu:MENÜ|help|layers|grid|lists|preview|previewmenu|pdf|run:AD,...|ileti:SEKME|"
     "outline:ARAÇ:X,Y|etiket:ETİKET|replay:BETİK.json|check|check:BULGU] [DOSYA]\n";
 
 struct Arguments {
@@ -239,6 +241,13 @@ int main(int argc, char** argv) {
                 } else {
                     std::fprintf(stderr, "%s\n", error.c_str());
                 }
+            } else if (show == "pdf") {
+                // The drawing written as a PDF with its progress bar in the status bar (the
+                // picture is taken while it runs, on a big plan); the file is not kept.
+                const QString pdf = QDir::temp().filePath(
+                    QString("devreplan-ilerleme-%1.pdf").arg(QCoreApplication::applicationPid()));
+                w->writePdf(pdf.toStdString());
+                QFile::remove(pdf);
             } else if (show == "preview" || show == "previewmenu") {
                 printer->setPageOrientation(QPageLayout::Landscape);
                 auto* pv =
