@@ -16,7 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(LoadCancel, ACancelledOpenLeavesTheDrawingAsItWas) {
-    const fs::path user = fs::temp_directory_path() / ("devreplan-cancel-" + std::to_string(::getpid()));
+    const fs::path user =
+        fs::temp_directory_path() / ("devreplan-cancel-" + std::to_string(::getpid()));
     fs::create_directories(user);
     {
         // A drawing big enough to report its load on the way (more than 8192 entities).
