@@ -21,6 +21,7 @@
 #include <orcus/orcus_xlsx.hpp>
 #include <orcus/spreadsheet/import_interface.hpp>
 #include <xlsxwriter.h>
+#include <zlib.h>
 
 #include "engine/numbers.h"
 #include "engine/text_case.h"
@@ -445,7 +446,8 @@ namespace {
 // The sizes that the zip directory of an .xlsx or .ods claims, checked before the reader
 // trusts them: a damaged or hostile file that claims an entry larger than the whole file, or
 // one that would inflate beyond any workbook, is refused instead of the reader reserving
-// gigabytes for it. A file without a readable directory is left to the reader.
+// gigabytes for it; so is an entry whose data does not unpack to what the directory says.
+// A file without a readable directory is left to the reader.
 constexpr uint64_t kMaxWorkbookEntry = 256u << 20;
 
 uint32_t le32(const std::string& b, size_t at) {
@@ -454,6 +456,33 @@ uint32_t le32(const std::string& b, size_t at) {
 }
 uint16_t le16(const std::string& b, size_t at) {
     return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8);
+}
+
+// Whether an entry's data, at `at` in the file, unpacks to exactly `unpacked` bytes with the
+// directory's check sum. Stored and deflated entries are all a workbook holds.
+bool entrySound(const std::string& bytes, size_t at, uint64_t packed, uint64_t unpacked,
+                uint16_t method, uint32_t crc) {
+    if (at + packed > bytes.size())
+        return false;
+    const auto* data = reinterpret_cast<const Bytef*>(bytes.data() + at);
+    if (method == 0)
+        return packed == unpacked && ::crc32(0, data, static_cast<uInt>(packed)) == crc;
+    if (method != 8)
+        return false;
+    std::string out(unpacked, '\0');
+    z_stream z{};
+    if (::inflateInit2(&z, -MAX_WBITS) != Z_OK)
+        return false;
+    z.next_in = const_cast<Bytef*>(data);
+    z.avail_in = static_cast<uInt>(packed);
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(unpacked);
+    const int rc = ::inflate(&z, Z_FINISH);
+    const uint64_t produced = z.total_out;
+    ::inflateEnd(&z);
+    return rc == Z_STREAM_END && produced == unpacked &&
+           ::crc32(0, reinterpret_cast<const Bytef*>(out.data()), static_cast<uInt>(unpacked)) ==
+               crc;
 }
 
 bool zipSizesPlausible(const std::string& path, std::string& detail) {
@@ -488,6 +517,16 @@ bool zipSizesPlausible(const std::string& path, std::string& detail) {
         const uint64_t unpacked = le32(bytes, at + 24);
         if (packed > size || unpacked > kMaxWorkbookEntry) {
             detail = "zip dizinindeki boyutlar dosyayla uyuşmuyor";
+            return false;
+        }
+        // Every entry must unpack whole with its check sum: the reader is never handed the
+        // garbage of a damaged stream (a broken download, a bad disk).
+        const size_t local = le32(bytes, at + 42);
+        if (local + 30 > size || le32(bytes, local) != 0x04034b50 ||
+            !entrySound(bytes,
+                        local + 30 + size_t(le16(bytes, local + 26)) + le16(bytes, local + 28),
+                        packed, unpacked, le16(bytes, at + 10), le32(bytes, at + 16))) {
+            detail = "zip içeriği bozuk";
             return false;
         }
         at += 46 + size_t(le16(bytes, at + 28)) + le16(bytes, at + 30) + le16(bytes, at + 32);

@@ -139,6 +139,11 @@ TEST_F(WorkbookTest, ReadingErrorsAreReportedInTurkish) {
     EXPECT_FALSE(readWorkbook(claims.string(), wb, error));
     EXPECT_NE(error.find("zip dizinindeki boyutlar dosyayla uyuşmuyor"), std::string::npos)
         << error;
+    // Damaged data in a sound directory (found by fuzzing: liborcus died on it once in a long
+    // run): every entry is unpacked and its check sum compared before liborcus reads any.
+    const fs::path damaged = fs::path(DEVREPLAN_TEST_DATA_DIR) / "hostile" / "zip_bozuk_akis.xlsx";
+    EXPECT_FALSE(readWorkbook(damaged.string(), wb, error));
+    EXPECT_NE(error.find("(zip içeriği bozuk)"), std::string::npos) << error;
 
     std::ofstream(m_dir / "eski.xls", std::ios::binary)
         << std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) << std::string(600, '\0');
