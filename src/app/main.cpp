@@ -242,12 +242,16 @@ int main(int argc, char** argv) {
                     std::fprintf(stderr, "%s\n", error.c_str());
                 }
             } else if (show == "pdf") {
-                // The drawing written as a PDF with its progress bar in the status bar (the
-                // picture is taken while it runs, on a big plan); the file is not kept.
-                const QString pdf = QDir::temp().filePath(
-                    QString("devreplan-ilerleme-%1.pdf").arg(QCoreApplication::applicationPid()));
-                w->writePdf(pdf.toStdString());
-                QFile::remove(pdf);
+                // The drawing written as a PDF with its progress bar in the status bar: started
+                // just before the picture is taken, which then happens while it runs (on a big
+                // plan). The file is not kept.
+                QTimer::singleShot(1900, w, [w] {
+                    const QString pdf =
+                        QDir::temp().filePath(QString("devreplan-ilerleme-%1.pdf")
+                                                  .arg(QCoreApplication::applicationPid()));
+                    w->writePdf(pdf.toStdString());
+                    QFile::remove(pdf);
+                });
             } else if (show == "preview" || show == "previewmenu") {
                 printer->setPageOrientation(QPageLayout::Landscape);
                 auto* pv =
