@@ -151,7 +151,8 @@ ProjectCheck runProjectCheck(Cad& cad, Interaction& ui, const ProjectCheckOption
 
     // Lines cut off from every board; a count stopping at a circuit left without power by the
     // cut is the same fault.
-    const std::vector<LooseLines> loose = looseLines(cad, reach);
+    const ConnectionScan scan = scanConnections(d, reach);
+    const std::vector<LooseLines> loose = looseLines(cad, reach, scan);
     std::set<EntityId> cutOff;
     for (const LooseLines& g : loose)
         cutOff.insert(g.nearBoards.begin(), g.nearBoards.end());
@@ -239,7 +240,7 @@ ProjectCheck runProjectCheck(Cad& cad, Interaction& ui, const ProjectCheckOption
         }
 
     checkElectrics(cad, labels, reach, circuitNumbers, opt, out);
-    checkConnections(cad, reach, loose, out);
+    checkConnections(cad, reach, scan, loose, out);
     // Without storing, the totals the counts needed are taken back again.
     if (opt.storeTotals)
         history.commit();

@@ -74,24 +74,34 @@ std::vector<EntityId> linesAtLuminaire(const Drawing& d, const TraceView& view, 
 
 } // namespace
 
-std::vector<LooseLines> looseLines(const Cad& cad, const CircuitReach& reach) {
-    const Drawing& d = cad.drawing();
+ConnectionScan scanConnections(const Drawing& d, const CircuitReach& reach) {
     const TraceView view(d, TraceScope::Installation);
-    std::vector<EntityId> loose;
-    std::map<EntityId, size_t> at;
-    std::vector<EntityId> luminaires;
     const auto layers = circuitLayers(d);
     const auto luminaireBlocks = blocksEndingWith(d, {"Armatür"});
+    const auto consumers = blocksEndingWith(d, {"Priz", "Armatür"});
+    ConnectionScan scan;
     d.forEachEntity([&](const Entity& e) {
         const EntityId id = e.handle;
         if (const auto* ins = e.tryAs<InsertGeom>()) {
             if (luminaireBlocks.count(ins->block) && view.isBlock(id))
-                luminaires.push_back(id);
+                scan.luminaires.push_back(id);
+            if (consumers.count(ins->block) && !reach.symbols.count(id))
+                scan.unreachedConsumers.push_back(id);
         } else if ((e.kind() == EntityKind::Line || e.kind() == EntityKind::Polyline) &&
                    layers.count(e.layer) && !reach.lines.count(id) && view.isLine(e)) {
-            loose.push_back(id);
+            scan.unreachedLines.push_back(id);
         }
     });
+    return scan;
+}
+
+std::vector<LooseLines> looseLines(const Cad& cad, const CircuitReach& reach,
+                                   const ConnectionScan& scan) {
+    const Drawing& d = cad.drawing();
+    const TraceView view(d, TraceScope::Installation);
+    std::vector<EntityId> loose = scan.unreachedLines;
+    std::map<EntityId, size_t> at;
+    const std::vector<EntityId>& luminaires = scan.luminaires;
     // In the drawing's order.
     std::sort(loose.begin(), loose.end(),
               [&](EntityId a, EntityId b) { return d.orderOf(a) < d.orderOf(b); });
@@ -154,16 +164,10 @@ namespace {
 
 // Consumers the count would add: sockets and luminaires. One is on a line when a walk reached
 // it or an installation line touches it where the walks look for lines.
-void symbolsOnNoLine(const Cad& cad, const CircuitReach& reach, ProjectCheck& out) {
+void symbolsOnNoLine(const Cad& cad, const ConnectionScan& scan, ProjectCheck& out) {
     const Drawing& d = cad.drawing();
     const TraceView view(d, TraceScope::Installation);
-    const auto consumers = blocksEndingWith(d, {"Priz", "Armatür"});
-    std::vector<EntityId> candidates;
-    d.forEachEntity([&](const Entity& e) {
-        const auto* ins = e.tryAs<InsertGeom>();
-        if (ins && consumers.count(ins->block) && !reach.symbols.count(e.handle))
-            candidates.push_back(e.handle);
-    });
+    std::vector<EntityId> candidates = scan.unreachedConsumers;
     std::sort(candidates.begin(), candidates.end(),
               [&](EntityId a, EntityId b) { return d.orderOf(a) < d.orderOf(b); });
     for (EntityId id : candidates) {
@@ -192,7 +196,7 @@ void symbolsOnNoLine(const Cad& cad, const CircuitReach& reach, ProjectCheck& ou
 
 } // namespace
 
-void checkConnections(const Cad& cad, const CircuitReach& reach,
+void checkConnections(const Cad& cad, const CircuitReach& reach, const ConnectionScan& scan,
                       const std::vector<LooseLines>& loose, ProjectCheck& out) {
     boardsNotReached(cad, reach, out);
     for (const LooseLines& g : loose) {
@@ -201,7 +205,7 @@ void checkConnections(const Cad& cad, const CircuitReach& reach,
         out.findings.push_back({FindingKind::LineReachesNoBoard, Severity::Error,
                                 checkmsg::linesReachNoBoard(g.lines.size()), std::move(handles)});
     }
-    symbolsOnNoLine(cad, reach, out);
+    symbolsOnNoLine(cad, scan, out);
 }
 
 } // namespace dvp

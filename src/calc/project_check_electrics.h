@@ -27,6 +27,16 @@ void checkElectrics(Cad& cad, LabelIndex& labels, const CircuitReach& reach,
                     const std::map<EntityId, int>& circuitNumbers, const ProjectCheckOptions& opt,
                     ProjectCheck& out);
 
+// What the connection findings look at, gathered in one pass over the drawing: every
+// luminaire, the sockets and luminaires no walk reached, and the lines on circuit layers no
+// walk reached (candidates: the findings test them further).
+struct ConnectionScan {
+    std::vector<EntityId> luminaires;
+    std::vector<EntityId> unreachedConsumers;
+    std::vector<EntityId> unreachedLines;
+};
+ConnectionScan scanConnections(const Drawing& d, const CircuitReach& reach);
+
 // Installation lines on circuit layers that no board's circuits reach, grouped by what joins
 // them (line ends meeting at a junction box or feed symbol, a luminaire's reach); a group
 // touching a board (its feeding line) is left out.
@@ -34,10 +44,11 @@ struct LooseLines {
     std::vector<EntityId> lines;      // in the drawing's order
     std::vector<EntityId> nearBoards; // boards whose reached lines end where the group starts
 };
-std::vector<LooseLines> looseLines(const Cad& cad, const CircuitReach& reach);
+std::vector<LooseLines> looseLines(const Cad& cad, const CircuitReach& reach,
+                                   const ConnectionScan& scan);
 
 // Adds the findings of boards never reached, lines reaching no board and symbols on no line.
-void checkConnections(const Cad& cad, const CircuitReach& reach,
+void checkConnections(const Cad& cad, const CircuitReach& reach, const ConnectionScan& scan,
                       const std::vector<LooseLines>& loose, ProjectCheck& out);
 
 } // namespace dvp

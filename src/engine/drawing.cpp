@@ -247,7 +247,11 @@ bool Drawing::modify(EntityId id, const std::function<void(Entity&)>& edit) {
     assignChildHandles(s.entity);
     indexAttributes(s.entity);
     const Box box = computeBox(s.entity);
-    if (!m_indexDirty) {
+    // An edit that leaves the extents as they were (a tag, a colour, a layer) keeps its place
+    // in the index: queries sort by slot, so nothing depends on the index's inner order.
+    const bool moved = box.min.x != s.box.min.x || box.min.y != s.box.min.y ||
+                       box.max.x != s.box.max.x || box.max.y != s.box.max.y;
+    if (!m_indexDirty && moved) {
         m_index->remove(s.box, it->second);
         m_index->insert(box, it->second);
     }

@@ -172,7 +172,12 @@ bool pointInPolygon(Point p, std::span<const Point> poly) {
     bool inside = false;
     for (size_t i = 0, j = n - 1; i < n; j = i++) {
         const Point a = poly[i], b = poly[j];
-        if (distanceToSegment(p, {a, b}) <= 1e-12)
+        // On the edge (within 1e-12) counts as inside. Only a point within the edge's box
+        // grown by that tolerance can be so near, so most edges skip the distance.
+        constexpr double tol = 1e-12;
+        if (p.x >= std::min(a.x, b.x) - tol && p.x <= std::max(a.x, b.x) + tol &&
+            p.y >= std::min(a.y, b.y) - tol && p.y <= std::max(a.y, b.y) + tol &&
+            distanceToSegment(p, {a, b}) <= tol)
             return true;
         if ((a.y > p.y) != (b.y > p.y)) {
             const double x = a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
