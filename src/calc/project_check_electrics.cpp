@@ -14,6 +14,7 @@
 #include "calc/voltage_drop_path.h"
 #include "engine/numbers.h"
 #include "engine/text_case.h"
+#include "model/layer_names.h"
 #include "schedule/count_numbering.h"
 #include "schedule/demand_power.h"
 #include "topology/feeding_line.h"
@@ -228,7 +229,7 @@ private:
         const BoardCheck* feeding = board(m_reach.graph.boards[e.feeding]);
         if (!fed || !feeding || fed->count != CountStatus::Counted)
             return;
-        if (m_view.layerName(e.via).rfind("elkkolonhat", 0) != 0)
+        if (!startsWithIgnoreCase(m_view.layerName(e.via), layer::kRiserPrefix))
             return;
         const double section = drawnSection(e.via, m_out.settings.riserSection);
         if (section <= 0)
