@@ -107,7 +107,8 @@ ProjectCheck runProjectCheck(Cad& cad, Interaction& ui, const ProjectCheckOption
     const TraceView view(d, TraceScope::Installation);
     auto labelOf = [&](EntityId b) { return view.firstAttribute(b).value_or(""); };
 
-    const std::vector<EntityId> boards = findBoards(d);
+    const ConnectionScan scan = scanConnections(d);
+    const std::vector<EntityId>& boards = scan.boards;
     const CircuitReach reach = walkAllCircuits(d, boards, labels);
     const BoardOrder order = orderBoards(reach.graph);
     out.cycles = order.cycles;
@@ -151,7 +152,6 @@ ProjectCheck runProjectCheck(Cad& cad, Interaction& ui, const ProjectCheckOption
 
     // Lines cut off from every board; a count stopping at a circuit left without power by the
     // cut is the same fault.
-    const ConnectionScan scan = scanConnections(d, reach);
     const std::vector<LooseLines> loose = looseLines(cad, reach, scan);
     std::set<EntityId> cutOff;
     for (const LooseLines& g : loose)

@@ -74,24 +74,29 @@ std::vector<EntityId> linesAtLuminaire(const Drawing& d, const TraceView& view, 
 
 } // namespace
 
-ConnectionScan scanConnections(const Drawing& d, const CircuitReach& reach) {
+ConnectionScan scanConnections(const Drawing& d) {
     const TraceView view(d, TraceScope::Installation);
     const auto layers = circuitLayers(d);
+    const auto boardBlocks = blocksEndingWith(d, {"Panosu"});
     const auto luminaireBlocks = blocksEndingWith(d, {"Armatür"});
-    const auto consumers = blocksEndingWith(d, {"Priz", "Armatür"});
+    const auto consumerBlocks = blocksEndingWith(d, {"Priz", "Armatür"});
     ConnectionScan scan;
     d.forEachEntity([&](const Entity& e) {
         const EntityId id = e.handle;
         if (const auto* ins = e.tryAs<InsertGeom>()) {
+            if (boardBlocks.count(ins->block) && view.isBoard(id))
+                scan.boards.push_back(id);
             if (luminaireBlocks.count(ins->block) && view.isBlock(id))
                 scan.luminaires.push_back(id);
-            if (consumers.count(ins->block) && !reach.symbols.count(id))
-                scan.unreachedConsumers.push_back(id);
+            if (consumerBlocks.count(ins->block))
+                scan.consumers.push_back(id);
         } else if ((e.kind() == EntityKind::Line || e.kind() == EntityKind::Polyline) &&
-                   layers.count(e.layer) && !reach.lines.count(id) && view.isLine(e)) {
-            scan.unreachedLines.push_back(id);
+                   layers.count(e.layer) && view.isLine(e)) {
+            scan.circuitLines.push_back(id);
         }
     });
+    std::sort(scan.boards.begin(), scan.boards.end(),
+              [&](EntityId a, EntityId b) { return d.orderOf(a) < d.orderOf(b); });
     return scan;
 }
 
@@ -99,7 +104,10 @@ std::vector<LooseLines> looseLines(const Cad& cad, const CircuitReach& reach,
                                    const ConnectionScan& scan) {
     const Drawing& d = cad.drawing();
     const TraceView view(d, TraceScope::Installation);
-    std::vector<EntityId> loose = scan.unreachedLines;
+    std::vector<EntityId> loose;
+    for (EntityId id : scan.circuitLines)
+        if (!reach.lines.count(id))
+            loose.push_back(id);
     std::map<EntityId, size_t> at;
     const std::vector<EntityId>& luminaires = scan.luminaires;
     // In the drawing's order.
@@ -164,10 +172,14 @@ namespace {
 
 // Consumers the count would add: sockets and luminaires. One is on a line when a walk reached
 // it or an installation line touches it where the walks look for lines.
-void symbolsOnNoLine(const Cad& cad, const ConnectionScan& scan, ProjectCheck& out) {
+void symbolsOnNoLine(const Cad& cad, const CircuitReach& reach, const ConnectionScan& scan,
+                     ProjectCheck& out) {
     const Drawing& d = cad.drawing();
     const TraceView view(d, TraceScope::Installation);
-    std::vector<EntityId> candidates = scan.unreachedConsumers;
+    std::vector<EntityId> candidates;
+    for (EntityId id : scan.consumers)
+        if (!reach.symbols.count(id))
+            candidates.push_back(id);
     std::sort(candidates.begin(), candidates.end(),
               [&](EntityId a, EntityId b) { return d.orderOf(a) < d.orderOf(b); });
     for (EntityId id : candidates) {
@@ -205,7 +217,7 @@ void checkConnections(const Cad& cad, const CircuitReach& reach, const Connectio
         out.findings.push_back({FindingKind::LineReachesNoBoard, Severity::Error,
                                 checkmsg::linesReachNoBoard(g.lines.size()), std::move(handles)});
     }
-    symbolsOnNoLine(cad, scan, out);
+    symbolsOnNoLine(cad, reach, scan, out);
 }
 
 } // namespace dvp

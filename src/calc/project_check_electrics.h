@@ -27,15 +27,16 @@ void checkElectrics(Cad& cad, LabelIndex& labels, const CircuitReach& reach,
                     const std::map<EntityId, int>& circuitNumbers, const ProjectCheckOptions& opt,
                     ProjectCheck& out);
 
-// What the connection findings look at, gathered in one pass over the drawing: every
-// luminaire, the sockets and luminaires no walk reached, and the lines on circuit layers no
-// walk reached (candidates: the findings test them further).
+// What the check looks at, gathered in one pass over the drawing: the boards (in the
+// drawing's order), every luminaire, every socket and luminaire, and the lines on circuit
+// layers (candidates: the findings leave out what the walks reached and test the rest).
 struct ConnectionScan {
+    std::vector<EntityId> boards;
     std::vector<EntityId> luminaires;
-    std::vector<EntityId> unreachedConsumers;
-    std::vector<EntityId> unreachedLines;
+    std::vector<EntityId> consumers;
+    std::vector<EntityId> circuitLines;
 };
-ConnectionScan scanConnections(const Drawing& d, const CircuitReach& reach);
+ConnectionScan scanConnections(const Drawing& d);
 
 // Installation lines on circuit layers that no board's circuits reach, grouped by what joins
 // them (line ends meeting at a junction box or feed symbol, a luminaire's reach); a group

@@ -6,23 +6,14 @@
 #include <set>
 
 #include "calc/project_check.h"
+#include "calc/project_check_electrics.h"
 #include "calc/project_check_walk.h"
 #include "topology/trace_view.h"
 
 namespace dvp {
 
 std::vector<EntityId> findBoards(const Drawing& d) {
-    const TraceView view(d, TraceScope::Installation);
-    const auto boardBlocks = blocksEndingWith(d, {"Panosu"});
-    std::vector<EntityId> boards;
-    d.forEachEntity([&](const Entity& e) {
-        if (const auto* ins = e.tryAs<InsertGeom>();
-            ins && boardBlocks.count(ins->block) && view.isBoard(e.handle))
-            boards.push_back(e.handle);
-    });
-    std::sort(boards.begin(), boards.end(),
-              [&](EntityId a, EntityId b) { return d.orderOf(a) < d.orderOf(b); });
-    return boards;
+    return scanConnections(d).boards;
 }
 
 BoardOrder orderBoards(const FeedGraph& graph) {
