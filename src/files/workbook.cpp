@@ -507,8 +507,15 @@ bool zipSizesPlausible(const std::string& path, std::string& detail) {
         detail = "zip dizini dosyanın dışını gösteriyor";
         return false;
     }
+    // The directory is walked by its size, not by the count the end record gives: a count
+    // that disagrees with the headers there (a damaged count of 0 hid a 4 GB entry) is refused.
+    if (le16(bytes, end + 8) != entries) {
+        detail = "zip dizini bozuk";
+        return false;
+    }
     size_t at = dirOffset;
-    for (size_t n = 0; n < entries; ++n) {
+    size_t n = 0;
+    for (; at < dirOffset + dirSize; ++n) {
         if (at + 46 > size || le32(bytes, at) != 0x02014b50) {
             detail = "zip dizini bozuk";
             return false;
@@ -530,6 +537,10 @@ bool zipSizesPlausible(const std::string& path, std::string& detail) {
             return false;
         }
         at += 46 + size_t(le16(bytes, at + 28)) + le16(bytes, at + 30) + le16(bytes, at + 32);
+    }
+    if (n != entries || at != dirOffset + dirSize) {
+        detail = "zip dizini bozuk";
+        return false;
     }
     return true;
 }

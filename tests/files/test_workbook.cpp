@@ -144,6 +144,14 @@ TEST_F(WorkbookTest, ReadingErrorsAreReportedInTurkish) {
     const fs::path damaged = fs::path(DEVREPLAN_TEST_DATA_DIR) / "hostile" / "zip_bozuk_akis.xlsx";
     EXPECT_FALSE(readWorkbook(damaged.string(), wb, error));
     EXPECT_NE(error.find("(zip içeriği bozuk)"), std::string::npos) << error;
+    // An end record that counts no entry while the directory holds twelve, one of them
+    // claiming 4 GB (found by fuzzing: liborcus allocated it): the directory is walked by its
+    // size, so the 4 GB entry is seen.
+    const fs::path uncounted =
+        fs::path(DEVREPLAN_TEST_DATA_DIR) / "hostile" / "zip_sayisi_sifir.xlsx";
+    EXPECT_FALSE(readWorkbook(uncounted.string(), wb, error));
+    EXPECT_NE(error.find("(zip dizinindeki boyutlar dosyayla uyuşmuyor)"), std::string::npos)
+        << error;
 
     std::ofstream(m_dir / "eski.xls", std::ios::binary)
         << std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) << std::string(600, '\0');
