@@ -538,7 +538,17 @@ bool zipSizesPlausible(const std::string& path, std::string& detail) {
         }
         at += 46 + size_t(le16(bytes, at + 28)) + le16(bytes, at + 30) + le16(bytes, at + 32);
     }
-    if (n != entries || at != dirOffset + dirSize) {
+    // A workbook package always holds entries, and on one disk: an end record that counts none
+    // (found by fuzzing: liborcus then read the headers past it and allocated 4 GB) or that
+    // names another disk is no workbook.
+    if (entries == 0 || le16(bytes, end + 4) != 0 || le16(bytes, end + 6) != 0) {
+        detail = "zip dizini boş ya da bozuk";
+        return false;
+    }
+    // A directory header right after the claimed end means the directory is longer than the
+    // end record says: another reader would walk on into entries this check never saw.
+    const bool more = at + 4 <= size && le32(bytes, at) == 0x02014b50;
+    if (n != entries || at != dirOffset + dirSize || more) {
         detail = "zip dizini bozuk";
         return false;
     }

@@ -153,6 +153,12 @@ TEST_F(WorkbookTest, ReadingErrorsAreReportedInTurkish) {
     EXPECT_NE(error.find("(zip dizinindeki boyutlar dosyayla uyuşmuyor)"), std::string::npos)
         << error;
 
+    // An end record that counts no entry and a directory of no bytes, while the headers lie
+    // at its offset (found by fuzzing: liborcus read them and allocated 4 GB).
+    const fs::path empty = fs::path(DEVREPLAN_TEST_DATA_DIR) / "hostile" / "zip_dizini_bos.xlsx";
+    EXPECT_FALSE(readWorkbook(empty.string(), wb, error));
+    EXPECT_NE(error.find("(zip dizini boş ya da bozuk)"), std::string::npos) << error;
+
     std::ofstream(m_dir / "eski.xls", std::ios::binary)
         << std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) << std::string(600, '\0');
     EXPECT_FALSE(readWorkbook((m_dir / "eski.xls").string(), wb, error));
