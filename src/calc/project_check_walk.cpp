@@ -10,6 +10,7 @@
 #include "model/element_kind.h"
 #include "model/geometry_helpers.h"
 #include "model/layer_names.h"
+#include "schedule/count_walk.h"
 #include "topology/board_slots.h"
 #include "topology/feed_label_grammar.h"
 
@@ -22,18 +23,6 @@ namespace {
 constexpr double kVertexProbe = 0.2;
 constexpr double kBlockReach = 2.4;
 constexpr double kFeedProbe = 2.42;
-
-struct LuminaireReach {
-    std::string_view name;
-    double hx, hy;
-};
-constexpr LuminaireReach kLuminaireReach[] = {
-    {"Fluoresant 40 W Armatür", 50, 2},
-    {"Fluoresant 20 W Armatür", 25, 2},
-    {"Fluoresant Simit Armatür", 25, 25},
-    {"Sensörlü Armatür", 10, 10},
-    {"Avize Armatür", 9, 9},
-};
 
 bool endsWith(std::string_view name, std::string_view ending) {
     return blockNameEndsWith(name, ending, NameMatch::Exact);
@@ -167,25 +156,7 @@ private:
     void fromLuminaire(EntityId lum, EntityId arrivedOn) {
         if (!m_seenLuminaires.insert(lum).second)
             return;
-        const Point ins = m_view.insertPoint(lum);
-        const std::string name(trimBlanks(m_view.blockName(lum)));
-        double hx = 0, hy = 0;
-        for (const LuminaireReach& r : kLuminaireReach)
-            if (name == r.name) {
-                hx = r.hx;
-                hy = r.hy;
-            }
-        std::vector<EntityId> found;
-        if (hx == 0 && hy == 0) {
-            const Point at[1] = {ins};
-            found = m_view.probePolygon(at, {lum, arrivedOn});
-        } else {
-            const Point rect[4] = {{ins.x - hx, ins.y + hy},
-                                   {ins.x + hx, ins.y + hy},
-                                   {ins.x + hx, ins.y - hy},
-                                   {ins.x - hx, ins.y - hy}};
-            found = m_view.probePolygon(rect, {lum, arrivedOn});
-        }
+        const std::vector<EntityId> found = probeAroundLuminaire(m_view, lum, arrivedOn);
         around(found, lum);
     }
 

@@ -76,6 +76,27 @@ void reverseLine(Drawing& d, EntityId line) {
 
 } // namespace
 
+std::vector<EntityId> probeAroundLuminaire(const TraceView& view, EntityId lum,
+                                           EntityId arrivedOn) {
+    const Point ins = view.insertPoint(lum);
+    const std::string name(trimBlanks(view.blockName(lum)));
+    double hx = 0, hy = 0;
+    for (const LuminaireReach& r : kLuminaireReach)
+        if (name == r.name) {
+            hx = r.hx;
+            hy = r.hy;
+        }
+    if (hx == 0 && hy == 0) {
+        const Point at[1] = {ins};
+        return view.probePolygon(at, {lum, arrivedOn});
+    }
+    const Point rect[4] = {{ins.x - hx, ins.y + hy},
+                           {ins.x + hx, ins.y + hy},
+                           {ins.x + hx, ins.y - hy},
+                           {ins.x - hx, ins.y - hy}};
+    return view.probePolygon(rect, {lum, arrivedOn});
+}
+
 void zoomToEntity(Cad& cad, EntityId e, double margin) {
     Box box = cad.drawing().extentsOf(e);
     if (box.empty())
@@ -198,24 +219,7 @@ void CircuitWalker::continueFromLuminaire(EntityId lum, EntityId arrivedOn, Circ
         walkError(ins);
         return;
     }
-    const std::string name(trimBlanks(m_view.blockName(lum)));
-    double hx = 0, hy = 0;
-    for (const LuminaireReach& r : kLuminaireReach)
-        if (name == r.name) {
-            hx = r.hx;
-            hy = r.hy;
-        }
-    std::vector<EntityId> found;
-    if (hx == 0 && hy == 0) {
-        const Point at[1] = {ins};
-        found = m_view.probePolygon(at, {lum, arrivedOn});
-    } else {
-        const Point rect[4] = {{ins.x - hx, ins.y + hy},
-                               {ins.x + hx, ins.y + hy},
-                               {ins.x + hx, ins.y - hy},
-                               {ins.x - hx, ins.y - hy}};
-        found = m_view.probePolygon(rect, {lum, arrivedOn});
-    }
+    const std::vector<EntityId> found = probeAroundLuminaire(m_view, lum, arrivedOn);
     std::vector<EntityId> lines;
     for (EntityId e : found) {
         if (m_view.isLine(e)) {

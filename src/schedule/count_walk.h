@@ -105,6 +105,11 @@ private:
     std::vector<EntityId> m_walked;
 };
 
+// Rule C: what stands around a luminaire where the count looks for its lines, leaving out the
+// luminaire and the line it was reached by: the rectangle of its half-sizes by block name,
+// or its insertion point alone for luminaires without an outline.
+std::vector<EntityId> probeAroundLuminaire(const TraceView& view, EntityId lum, EntityId arrivedOn);
+
 // Zooms the view to the entity with a margin of `margin` drawing units around it.
 void zoomToEntity(Cad& cad, EntityId e, double margin);
 
