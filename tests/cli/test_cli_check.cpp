@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/cli_run.h"
 #include "files/drawing_files.h"
 #include "topology/fixture_builder.h"
 
@@ -19,25 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-    int exit = -1;
-    std::string out;
-};
-
-CliRun cli(const std::string& args) {
-    const std::string command =
-        std::string(DEVREPLAN_BIN_DIR) + "/devreplan-cli " + args + " 2>/dev/null";
-    CliRun r;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p)
-        return r;
-    std::array<char, 4096> buf;
-    while (size_t n = fread(buf.data(), 1, buf.size(), p))
-        r.out.append(buf.data(), n);
-    const int status = pclose(p);
-    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using clitest::cli;
+using clitest::CliRun;
 
 std::string bytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

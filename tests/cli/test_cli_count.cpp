@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sys/wait.h>
 
+#include "cli/cli_run.h"
 #include "files/drawing_files.h"
 #include "schedule/count_messages.h"
 #include "topology/fixture_builder.h"
@@ -16,25 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-    int exit = -1;
-    std::string out;
-};
-
-CliRun cli(const std::string& args) {
-    const std::string command =
-        std::string(DEVREPLAN_BIN_DIR) + "/devreplan-cli " + args + " 2>/dev/null";
-    CliRun r;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p)
-        return r;
-    std::array<char, 4096> buf;
-    while (size_t n = fread(buf.data(), 1, buf.size(), p))
-        r.out.append(buf.data(), n);
-    const int status = pclose(p);
-    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using clitest::cli;
+using clitest::CliRun;
 
 std::string hex(EntityId e) {
     char buf[16];
